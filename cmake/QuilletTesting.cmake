@@ -1,0 +1,19 @@
+include(GoogleTest)
+
+# quillet_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [QT])
+# One GoogleTest binary; its cases are registered with CTest one by one.
+# QT runs the binary on Qt's offscreen platform, so widget tests need no display.
+function(quillet_add_test name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(env "")
+    if(ARG_QT)
+        set(env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}"
+        DISCOVERY_EXTRA_ARGS "")
+endfunction()
