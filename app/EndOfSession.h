@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+class TApplication;
+
+// SIGTERM and SIGHUP end the program as a log-off does. The signal handler only writes a byte to
+// a pipe; the event loop picks it up and ends the application on the main thread.
+class EndOfSession final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EndOfSession(TApplication& application);
+    ~EndOfSession() override;
+
+private:
+    void signalled();
+
+    TApplication& application_;
+    QSocketNotifier* notifier_ = nullptr;
+};

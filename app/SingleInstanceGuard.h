@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/net/SocketHandle.h"
+
+#include <string>
+
+// One running copy per computer: a lock under a fixed name, held for the whole life of the
+// process and freed by the system when the process ends, however it ends.
+//
+// The lock is a unix socket bound to a name in the abstract namespace: binding fails while another
+// process holds the name, and the kernel releases it with the last descriptor, also after a crash
+// or kill -9. Names are per network namespace, like a computer's.
+class SingleInstanceGuard final {
+public:
+    // True when this process now holds the lock; false when it is held elsewhere or cannot be
+    // taken at all.
+    bool acquire(const std::string& name);
+
+private:
+    quillet::SocketHandle lock_;
+};

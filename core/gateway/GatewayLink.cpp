@@ -1,0 +1,12 @@
+#include "core/gateway/GatewayLink.h"
+
+namespace quillet {
+
+void GatewayLink::ApplyStateReply(const std::string& sender, char digit) {
+    if (sender != GatewayHost)
+        return;
+    GatewayState = static_cast<std::uint8_t>(digit - '0');
+    icon_.SetIconIndex(digit == '1' ? 1 : 0);
+}
+
+} // namespace quillet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/messaging/MessageWindow.h"
+#include "core/net/ReceivedDatagram.h"
+
+#include <string>
+
+namespace quillet {
+
+class UdpClient;
+
+namespace exchange_text {
+inline constexpr const char* messageSent = "Message Sent";
+inline constexpr const char* messageReceivedFrom = "Message Received from ";
+inline constexpr const char* systemMessageMark = ": System Message >>";
+inline constexpr const char* receiveTurnedOff = "!M Receive turned off";
+} // namespace exchange_text
+
+// The Send/Receive window's message logic: the Send button and the receive handler.
+class MessageExchange final {
+public:
+    MessageExchange(MessageWindow& window, TextSender& sender, StateReplySink& gateway)
+        : window_(window), sender_(sender), gateway_(gateway) {}
+
+    // Sends the message box's text to the host box's host. A failed send throws and leaves both
+    // boxes and the status text as they were.
+    void sendButtonClick();
+
+    // Handles one received datagram on the main thread.
+    void datagramReceived(const ReceivedDatagram& datagram);
+
+private:
+    void plainMessage(const std::string& sender, std::string_view text);
+    void systemMessage(const std::string& sender, std::string_view body);
+
+    MessageWindow& window_;
+    TextSender& sender_;
+    StateReplySink& gateway_;
+};
+
+// Sends `text` to `host` at the client's port; an empty text sends nothing.
+void sendTextThrough(UdpClient& client, const std::string& text, const std::string& host);
+
+} // namespace quillet

@@ -1,0 +1,15 @@
+#include "core/net/PortNumber.h"
+
+#include "core/net/NetError.h"
+
+#include <cerrno>
+
+namespace quillet {
+
+std::uint16_t checkedPortNumber(std::int32_t port) {
+    if (port < 0 || port > 65535)
+        throw NetError::fromErrno(EINVAL);
+    return static_cast<std::uint16_t>(port);
+}
+
+} // namespace quillet

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/net/HandOver.h"
+#include "core/net/ReceivedDatagram.h"
+#include "core/net/SocketHandle.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace quillet {
+
+// The receiving end: one socket bound to all local IPv4 addresses at the default port, broadcast
+// allowed, without any port-sharing option, and one listener thread.
+//
+// The listener waits on the socket (up to a second at a time), takes every datagram already
+// queued there, and hands them over to the main thread as one batch; it reads again only once the
+// main thread has handled the whole batch, one datagram at a time in arrival order. So the main
+// thread sees exactly the order and pacing of a listener that handed over one datagram at a time,
+// at a fraction of the cost per datagram.
+class UdpServer final {
+public:
+    static constexpr std::size_t bufferSize = 8192;
+
+    using ReadHandler = std::function<void(const ReceivedDatagram&)>;
+    // Gets what a read handler throws; the datagrams after it are still handled.
+    using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+    UdpServer(HandOver& handOver, ReadHandler onRead, ErrorHandler onError);
+    ~UdpServer();
+    UdpServer(const UdpServer&) = delete;
+    UdpServer& operator=(const UdpServer&) = delete;
+
+    std::int32_t defaultPort() const { return defaultPort_; }
+    void setDefaultPort(std::int32_t port) { defaultPort_ = port; }
+    bool active() const { return listener_.joinable(); }
+
+    // Binds and starts listening; throws NetError with the user's text on failure.
+    void open();
+    // Stops the listener and closes the socket. A batch handed over but not yet handled is
+    // dropped, so closing never waits on the main thread and no handler runs after it returns.
+    void close();
+
+private:
+    struct Shared;
+    class Listener;
+
+    HandOver& handOver_;
+    ReadHandler onRead_;
+    ErrorHandler onError_;
+    std::int32_t defaultPort_ = 8202;
+    SocketHandle socket_;
+    SocketHandle wakeUp_;
+    std::shared_ptr<Shared> shared_;
+    std::thread listener_;
+};
+
+} // namespace quillet

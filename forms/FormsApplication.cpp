@@ -1,0 +1,3 @@
+#include "forms/FormsApplication.h"
+
+FormsApplication* Application = nullptr;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <exception>
+
+class QString;
+namespace quillet {
+class HandOver;
+}
+
+// What the windows need of the application object. The application in app/ provides it.
+class FormsApplication {
+public:
+    virtual ~FormsApplication() = default;
+
+    // The error box: the exception's message, captioned with the application's title.
+    virtual void ShowException(std::exception_ptr error) = 0;
+    // Runs listener work on the main thread.
+    virtual quillet::HandOver& MainThreadHandOver() = 0;
+    // Asks the message loop to end once it reaches the request.
+    virtual void Terminate() = 0;
+    // Brings the most recently active window of the program to the foreground, if it is visible
+    // and enabled.
+    virtual void BringToFront() = 0;
+    virtual QString HelpFile() const = 0;
+};
+
+// The program's one application object.
+extern FormsApplication* Application;

@@ -1,0 +1,155 @@
+#include "forms/Main.h"
+
+#include "forms/About.h"
+#include "forms/FormsApplication.h"
+#include "forms/LocalText.h"
+#include "forms/Send.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUrl>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+constexpr int gatewayHostMaxLength = 255;
+}
+
+TForm1::TForm1() {
+    setWindowTitle(QStringLiteral("Quillet"));
+    createMenus();
+    // The menus need a native window to belong to, although this one is never shown.
+    winId();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createMenus() {
+    PopupL = new QMenu(this);
+    SendMessage1 =
+        PopupL->addAction(QStringLiteral("Send Message"), this, &TForm1::SendMessage1Click);
+    N1 = PopupL->addSeparator();
+    Status = PopupL->addAction(QStringLiteral("Status"), this, &TForm1::StatusClick);
+    Status->setToolTip(QStringLiteral("Also double click icon "));
+
+    PopupR = new QMenu(this);
+    About1 = PopupR->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
+    Help1 = PopupR->addAction(QStringLiteral("Help"), this, &TForm1::Help1Click);
+    Gateway = PopupR->addAction(QStringLiteral("Gateway"), this, &TForm1::GatewayClick);
+    Receive = PopupR->addAction(QStringLiteral("Receive"), this, &TForm1::ReceiveClick);
+    Receive->setCheckable(true);
+    Receive->setChecked(true);
+    Exit1 = PopupR->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
+}
+
+void TForm1::FormCreate() {}
+
+bool TForm1::ReceiveFlag() const {
+    return Receive->isChecked();
+}
+
+void TForm1::SetIconIndex(int) {}
+
+void TForm1::GoPopupL() {
+    const auto items = PopupL->actions();
+    for (qsizetype i = items.size() - 1; i >= 2; --i) {
+        PopupL->removeAction(items[i]);
+        if (items[i] != Status)
+            items[i]->deleteLater();
+    }
+    addGatewayItem();
+    popUp(PopupL);
+}
+
+void TForm1::addGatewayItem() {
+    auto* item = new QAction(PopupL);
+    switch (Link.GatewayState) {
+    case 0:
+        item->setText(QStringLiteral("Dial"));
+        connect(item, &QAction::triggered, this, &TForm1::PopupDialClick);
+        break;
+    case 1:
+        item->setText(QStringLiteral("Hang up"));
+        connect(item, &QAction::triggered, this, &TForm1::PopupHangClick);
+        break;
+    default:
+        item->setText(QStringLiteral("Working"));
+        connect(item, &QAction::triggered, this, &TForm1::StatusClick);
+        break;
+    }
+    PopupL->addAction(item);
+}
+
+void TForm1::GoPopupR() {
+    popUp(PopupR);
+}
+
+void TForm1::popUp(QMenu* menu) {
+    menu->exec(QCursor::pos());
+}
+
+void TForm1::SendMessage1Click() {
+    SndForm->showAndBringToFront();
+}
+
+void TForm1::About1Click() {
+    AbtForm->show();
+    AbtForm->raise();
+}
+
+void TForm1::Help1Click() {
+    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->HelpFile()));
+    help.setFragment(QStringLiteral("Contents"));
+    QDesktopServices::openUrl(help);
+}
+
+void TForm1::ReceiveClick() {
+    // The item's own check mark has flipped already; it is the flag.
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::GatewayClick() {
+    const QString current = fromLocalText(Link.GatewayHost);
+    QInputDialog box;
+    box.setWindowTitle(QStringLiteral("Set Gateway"));
+    box.setLabelText(QStringLiteral("Enter Gateway IP or Name"));
+    box.setTextValue(current);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Cancel"));
+    if (auto* field = box.findChild<QLineEdit*>()) {
+        field->setMaxLength(gatewayHostMaxLength);
+        field->selectAll();
+    }
+    if (box.exec() == QDialog::Accepted)
+        Link.GatewayHost = toLocalText(box.textValue());
+}
+
+void TForm1::StatusClick() {
+    SndForm->SendText("!S", Link.GatewayHost);
+}
+
+void TForm1::PopupDialClick() {
+    Link.GatewayState = 3;
+    SndForm->SendText("!D", Link.GatewayHost);
+}
+
+void TForm1::PopupHangClick() {
+    Link.GatewayState = 2;
+    SndForm->SendText("!H", Link.GatewayHost);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Application->Terminate();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/gateway/GatewayLink.h"
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+
+// The main window: never shown. It holds the tray icon with its two menus and the gateway link;
+// closing it ends the program.
+class TForm1 final : public QWidget, public quillet::GatewayIcon {
+    Q_OBJECT
+
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Run once by the application right after construction.
+    void FormCreate();
+
+    bool ReceiveFlag() const;
+    void SetIconIndex(int index) override;
+
+    void GoPopupL();
+    void GoPopupR();
+    void SendMessage1Click();
+    void About1Click();
+    void Help1Click();
+    void ReceiveClick();
+    void Exit1Click();
+    void GatewayClick();
+    void StatusClick();
+    void PopupDialClick();
+    void PopupHangClick();
+
+    QMenu* PopupL = nullptr;
+    QAction* SendMessage1 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* PopupR = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* Status = nullptr;
+    QAction* Gateway = nullptr;
+    QAction* Receive = nullptr;
+    QAction* Help1 = nullptr;
+
+    quillet::GatewayLink Link{*this};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void addGatewayItem();
+    void popUp(QMenu* menu);
+
+    bool statusItemTakenOut_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,196 @@
+#include "forms/Send.h"
+
+#include "forms/FormsApplication.h"
+#include "forms/LocalText.h"
+#include "forms/Main.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+TSndForm* SndForm = nullptr;
+
+namespace {
+constexpr int stripHeight = 41;
+constexpr int rowTop = 8;
+constexpr int rowHeight = 21;
+constexpr int statusHeight = 21;
+constexpr int msgLeft = 200;
+constexpr int msgRightGap = 2;
+constexpr int dropDownItems = 8;
+} // namespace
+
+TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
+    setWindowTitle(QStringLiteral("Send/Receive Messages"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    createControls();
+    createUdpComponents();
+}
+
+// The server goes first, before any control: no datagram can then reach a destroyed control.
+TSndForm::~TSndForm() {
+    IdUDPServer1.reset();
+    IdUDPClient1.reset();
+}
+
+void TSndForm::createControls() {
+    Rx = new QPlainTextEdit(this);
+    Rx->setObjectName(QStringLiteral("Rx"));
+    Rx->setReadOnly(true);
+    Rx->setFocusPolicy(Qt::ClickFocus);
+    Rx->setToolTip(QStringLiteral("Received messages"));
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    const auto makeBox = [this](const char* name, const char* hint) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(dropDownItems);
+        box->setToolTip(QLatin1String(hint));
+        return box;
+    };
+    ToHost = makeBox("ToHost", "Enter IP or name");
+    Msg = makeBox("Msg", "Enter Message");
+    Msg->installEventFilter(this);
+    Msg->lineEdit()->installEventFilter(this);
+
+    SndBtn = new QPushButton(QStringLiteral("&Send"), this);
+    SndBtn->setObjectName(QStringLiteral("SndBtn"));
+    SndBtn->setToolTip(QStringLiteral("Right click to edit"));
+    SndBtn->setAutoDefault(false);
+    connect(SndBtn, &QPushButton::clicked, this, &TSndForm::SndBtnClick);
+
+    EditPopup1 = new QMenu(this);
+    SndBtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SndBtn, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { EditPopup1->exec(SndBtn->mapToGlobal(at)); });
+    EditPopup1->addAction(QStringLiteral("Clear Received"), this, &TSndForm::Clearreceived1Click);
+
+    setTabOrder(SndBtn, ToHost);
+    setTabOrder(ToHost, Msg);
+    layOutControls();
+}
+
+void TSndForm::createUdpComponents() {
+    IdUDPClient1 = std::make_unique<quillet::UdpClient>();
+    IdUDPServer1 = std::make_unique<quillet::UdpServer>(
+        Application->MainThreadHandOver(),
+        [this](const quillet::ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
+        [](std::exception_ptr error) { Application->ShowException(error); });
+}
+
+void TSndForm::FormCreate() {
+    IdUDPServer1->setDefaultPort(IdUDPClient1->port());
+    IdUDPServer1->open();
+    SendText("!S", Form1->Link.GatewayHost);
+}
+
+void TSndForm::SendText(const std::string& text, const std::string& host) {
+    quillet::sendTextThrough(*IdUDPClient1, text, host);
+}
+
+void TSndForm::SndBtnClick() {
+    exchange_.sendButtonClick();
+}
+
+void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
+    exchange_.datagramReceived(datagram);
+}
+
+void TSndForm::Clearreceived1Click() {
+    pendingLog_.clear();
+    Rx->clear();
+}
+
+std::string TSndForm::hostText() const {
+    return toLocalText(ToHost->currentText());
+}
+
+void TSndForm::setHostText(const std::string& host) {
+    ToHost->setEditText(fromLocalText(host));
+}
+
+std::string TSndForm::messageText() const {
+    return toLocalText(Msg->currentText());
+}
+
+void TSndForm::setMessageText(const std::string& text) {
+    Msg->setEditText(fromLocalText(text));
+}
+
+// Lines are collected as they are handled and reach the widget in one insertion per turn of the
+// event loop: a burst of datagrams then costs one layout instead of one per line.
+void TSndForm::addLogLine(const std::string& line) {
+    if (pendingLog_.isEmpty())
+        QMetaObject::invokeMethod(this, &TSndForm::flushLog, Qt::QueuedConnection);
+    pendingLog_.append(fromLocalText(line));
+}
+
+void TSndForm::flushLog() {
+    if (pendingLog_.isEmpty())
+        return;
+    Rx->appendPlainText(pendingLog_.join(QLatin1Char('\n')));
+    pendingLog_.clear();
+}
+
+void TSndForm::setStatusText(const std::string& text) {
+    StatusBar->showMessage(fromLocalText(text));
+}
+
+void TSndForm::showAndBringToFront() {
+    show();
+    raise();
+    Application->BringToFront();
+}
+
+bool TSndForm::receiveFlag() const {
+    return Form1->ReceiveFlag();
+}
+
+// Enter in the message box sends, and the box never sees the key; Enter in the host box does not.
+bool TSndForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == Msg || watched == Msg->lineEdit())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SndBtnClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSndForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOutControls();
+}
+
+void TSndForm::layOutControls() {
+    const int w = width();
+    const int h = height();
+    SndBtn->setGeometry(4, rowTop, 49, rowHeight);
+    ToHost->setGeometry(56, rowTop, 137, rowHeight);
+    Msg->setGeometry(msgLeft, rowTop, std::max(0, w - msgRightGap - msgLeft), rowHeight);
+    Bevel1->setGeometry(0, stripHeight - 2, w, 2);
+    StatusBar->setGeometry(0, h - statusHeight, w, statusHeight);
+    Rx->setGeometry(0, stripHeight, w, std::max(0, h - stripHeight - statusHeight));
+}
+
+void TSndForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+}
