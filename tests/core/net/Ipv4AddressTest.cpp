@@ -1,0 +1,59 @@
+#include "core/net/Ipv4Address.h"
+#include "core/net/HostResolver.h"
+#include "core/net/NetError.h"
+
+#include <gtest/gtest.h>
+
+using quillet::Ipv4Address;
+
+struct DottedCase {
+    const char* text;
+    bool valid;
+    const char* shownAs;
+};
+
+class DottedQuad : public testing::TestWithParam<DottedCase> {};
+
+TEST_P(DottedQuad, ParsesOnlyFourNumbersUpTo255AndPrintsWithoutLeadingZeros) {
+    const auto& c = GetParam();
+    const auto parsed = Ipv4Address::parseDotted(c.text);
+    ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
+    if (c.valid) {
+        EXPECT_EQ(parsed->toString(), c.shownAs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DottedQuad,
+    testing::Values(DottedCase{"192.168.0.7", true, "192.168.0.7"},
+                    DottedCase{"192.168.000.007", true, "192.168.0.7"},
+                    DottedCase{"0.0.0.0", true, "0.0.0.0"},
+                    DottedCase{"255.255.255.255", true, "255.255.255.255"},
+                    DottedCase{"256.1.1.1", false, ""}, DottedCase{"1.2.3", false, ""},
+                    DottedCase{"1.2.3.4.5", false, ""}, DottedCase{"1.2.3.4 ", false, ""},
+                    DottedCase{" 1.2.3.4", false, ""}, DottedCase{"1..3.4", false, ""},
+                    DottedCase{"-1.2.3.4", false, ""}, DottedCase{"+1.2.3.4", false, ""},
+                    DottedCase{"a.b.c.d", false, ""}, DottedCase{"", false, ""}));
+
+TEST(HostResolver, LocalhostInAnyCaseIsLoopbackWithoutLookup) {
+    for (const char* name : {"LOCALHOST", "localhost", "LocalHost", "lOcAlHoSt"})
+        EXPECT_EQ(quillet::resolveHost(name).toString(), "127.0.0.1") << name;
+}
+
+TEST(HostResolver, DottedQuadIsTakenAsItStands) {
+    EXPECT_EQ(quillet::resolveHost("10.77.0.003").toString(), "10.77.0.3");
+}
+
+TEST(HostResolver, EmptyHostIsThisComputer) {
+    EXPECT_NO_THROW(quillet::resolveHost(""));
+}
+
+TEST(HostResolver, FailedLookupRaisesSocketError) {
+    try {
+        quillet::resolveHost("no-such-host.invalid");
+        FAIL() << "lookup of a reserved invalid name succeeded";
+    } catch (const quillet::NetError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Socket Error # ", 0), 0u) << error.what();
+        EXPECT_NE(std::string(error.what()).find("\r\n"), std::string::npos);
+    }
+}

@@ -1,0 +1,263 @@
+#include "core/net/NetError.h"
+#include "core/net/UdpClient.h"
+#include "core/net/UdpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using quillet::NetError;
+using quillet::ReceivedDatagram;
+using quillet::UdpClient;
+using quillet::UdpServer;
+
+namespace {
+
+// Runs each hand-over at once on the listener thread.
+class DirectHandOver final : public quillet::HandOver {
+public:
+    void post(std::function<void()> job) override { job(); }
+};
+
+// Keeps hand-overs until the test runs them, as a busy main thread would.
+class QueuedHandOver final : public quillet::HandOver {
+public:
+    void post(std::function<void()> job) override {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        posted_.notify_all();
+    }
+    bool waitForJob(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return posted_.wait_for(lock, limit, [&] { return !jobs_.empty(); });
+    }
+    std::size_t pending() {
+        std::lock_guard lock(mutex_);
+        return jobs_.size();
+    }
+    void runAll() {
+        std::deque<std::function<void()>> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            jobs.swap(jobs_);
+        }
+        for (auto& job : jobs)
+            job();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+// Collects what the server hands over, thread-safely.
+class Inbox {
+public:
+    void add(const ReceivedDatagram& datagram) {
+        std::lock_guard lock(mutex_);
+        received_.push_back(datagram);
+        arrived_.notify_all();
+    }
+    std::vector<ReceivedDatagram> waitFor(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, 5s, [&] { return received_.size() >= count; });
+        return received_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<ReceivedDatagram> received_;
+};
+
+// A port nobody holds right now on loopback.
+std::int32_t freePort() {
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+std::string errorText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const NetError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+class UdpLoopback : public testing::Test {
+protected:
+    void SetUp() override {
+        port = freePort();
+        server.setDefaultPort(port);
+        server.open();
+        client.setPort(port);
+        client.setHost("127.0.0.1");
+    }
+
+    std::int32_t port = 0;
+    DirectHandOver handOver;
+    Inbox inbox;
+    std::vector<std::string> errors;
+    UdpServer server{handOver, [this](const ReceivedDatagram& d) { inbox.add(d); },
+                     [this](std::exception_ptr e) {
+                         try {
+                             std::rethrow_exception(e);
+                         } catch (const std::exception& error) {
+                             errors.push_back(error.what());
+                         }
+                     }};
+    UdpClient client;
+};
+
+} // namespace
+
+TEST_F(UdpLoopback, DatagramArrivesByteForByteWithTheSendersAddress) {
+    const std::string payload("a\0b\r\n\xff end", 10);
+    client.send(payload);
+    const auto received = inbox.waitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].payload, payload);
+    EXPECT_FALSE(received[0].truncated);
+    EXPECT_EQ(received[0].sender.toString(), "127.0.0.1");
+}
+
+TEST_F(UdpLoopback, ManyDatagramsArriveInOrder) {
+    constexpr int count = 200; // fits the socket's receive buffer, so UDP itself drops none
+    for (int i = 0; i < count; ++i)
+        client.send(std::to_string(i));
+    const auto received = inbox.waitFor(count);
+    ASSERT_EQ(received.size(), std::size_t{count});
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(received[std::size_t(i)].payload, std::to_string(i));
+}
+
+TEST_F(UdpLoopback, DatagramLongerThanTheBufferIsCutAndMarked) {
+    client.send(std::string(UdpServer::bufferSize + 100, 'x'));
+    const auto received = inbox.waitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].payload.size(), UdpServer::bufferSize);
+    EXPECT_TRUE(received[0].truncated);
+}
+
+TEST_F(UdpLoopback, ErrorInTheHandlerIsReportedAndReceptionGoesOn) {
+    UdpServer failing{handOver,
+                      [this](const ReceivedDatagram& d) {
+                          if (d.payload == "bad")
+                              throw std::runtime_error("handler failed");
+                          inbox.add(d);
+                      },
+                      [this](std::exception_ptr e) {
+                          try {
+                              std::rethrow_exception(e);
+                          } catch (const std::exception& error) {
+                              errors.push_back(error.what());
+                          }
+                      }};
+    server.close();
+    failing.setDefaultPort(port);
+    failing.open();
+    client.send("bad");
+    client.send("good");
+    const auto received = inbox.waitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].payload, "good");
+    EXPECT_EQ(errors, std::vector<std::string>{"handler failed"});
+}
+
+TEST_F(UdpLoopback, SecondServerOnTheSamePortIsRefused) {
+    UdpServer second{handOver, [](const ReceivedDatagram&) {}, [](std::exception_ptr) {}};
+    second.setDefaultPort(port);
+    EXPECT_EQ(errorText([&] { second.open(); }),
+              "Could not bind socket. Address and port are already in use.");
+    EXPECT_FALSE(second.active());
+}
+
+TEST_F(UdpLoopback, ServerCanBeReopenedAfterClose) {
+    server.close();
+    EXPECT_FALSE(server.active());
+    server.open();
+    client.send("again");
+    EXPECT_EQ(inbox.waitFor(1).size(), 1u);
+}
+
+TEST(UdpServer, PortsOutsideTheUdpRangeAreRefused) {
+    DirectHandOver handOver;
+    UdpServer server{handOver, [](const ReceivedDatagram&) {}, [](std::exception_ptr) {}};
+    for (std::int32_t port : {0, -1, -8202}) {
+        server.setDefaultPort(port);
+        EXPECT_EQ(errorText([&] { server.open(); }), "No bindings specified.") << port;
+    }
+    server.setDefaultPort(70000);
+    EXPECT_EQ(errorText([&] { server.open(); }), "Socket Error # 22\r\nInvalid argument");
+}
+
+TEST(UdpClient, SendErrorsCarryTheUsersTexts) {
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(freePort());
+    EXPECT_EQ(errorText([&] { client.send(std::string(70000, 'x')); }), "Package Size Too Big.");
+    client.setPort(70000);
+    EXPECT_EQ(errorText([&] { client.send("x"); }), "Socket Error # 22\r\nInvalid argument");
+}
+
+TEST(UdpServerTeardown, CloseDropsABatchTheMainThreadHasNotRunAndNeverWaitsForIt) {
+    QueuedHandOver handOver;
+    int handled = 0;
+    UdpServer server{handOver, [&](const ReceivedDatagram&) { ++handled; },
+                     [](std::exception_ptr) {}};
+    const auto port = freePort();
+    server.setDefaultPort(port);
+    server.open();
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(port);
+    client.send("pending");
+    ASSERT_TRUE(handOver.waitForJob(5s));
+
+    server.close(); // the listener waits on a batch nobody runs: close must still return
+    handOver.runAll();
+    EXPECT_EQ(handled, 0);
+}
+
+TEST(UdpServerTeardown, ListenerReadsTheNextBatchOnlyAfterTheLastWasHandled) {
+    QueuedHandOver handOver;
+    std::vector<std::string> handled;
+    UdpServer server{handOver, [&](const ReceivedDatagram& d) { handled.push_back(d.payload); },
+                     [](std::exception_ptr) {}};
+    const auto port = freePort();
+    server.setDefaultPort(port);
+    server.open();
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(port);
+    client.send("first");
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    client.send("second");
+    std::this_thread::sleep_for(200ms); // room for a wrong listener to read on
+    EXPECT_EQ(handOver.pending(), 1u) << "a batch was handed over before the last was handled";
+    handOver.runAll();
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    handOver.runAll();
+    EXPECT_EQ(handled, (std::vector<std::string>{"first", "second"}));
+}
