@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QSize>
+
+#include <vector>
+
+namespace quillet {
+
+// A list of same-sized pictures that menus and the tray icon draw from.
+class TImageList final : public QObject {
+public:
+    explicit TImageList(QObject* owner = nullptr, QSize size = QSize(16, 16));
+
+    QSize Size() const { return size_; }
+    int Count() const { return static_cast<int>(pictures_.size()); }
+    void Add(const QPixmap& picture);
+    // Picture `index`; a null pixmap for an index outside the list.
+    QPixmap GetIcon(int index) const;
+
+private:
+    QSize size_;
+    std::vector<QPixmap> pictures_;
+};
+
+} // namespace quillet

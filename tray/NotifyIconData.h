@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPixmap>
+
+#include <cstdint>
+
+namespace quillet {
+
+class TUtilityWindow;
+
+inline constexpr std::uint32_t NIM_ADD = 0;
+inline constexpr std::uint32_t NIM_MODIFY = 1;
+inline constexpr std::uint32_t NIM_DELETE = 2;
+
+inline constexpr std::uint32_t NIF_MESSAGE = 1;
+inline constexpr std::uint32_t NIF_ICON = 2;
+inline constexpr std::uint32_t NIF_TIP = 4;
+
+// The one record that describes a notification icon on every add, modify and delete. The
+// service knows an icon by its window and its id; a modify changes only what uFlags names.
+struct TNotifyIconData {
+    std::uint32_t cbSize = 0;
+    TUtilityWindow* hWnd = nullptr;
+    std::uintptr_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    QPixmap hIcon;    // a null pixmap: no picture
+    char szTip[64]{}; // the tooltip's bytes, zero-terminated
+};
+
+} // namespace quillet

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tray/NotifyIconData.h"
+
+namespace quillet {
+
+// The desktop's notification area, seen as the service that holds icons. Each call answers
+// whether it succeeded. Once an icon is added, every mouse action on it is posted to the record's
+// window as message uCallbackMessage with the record's uID as WParam and the mouse message
+// (WM_LBUTTONDOWN ... WM_RBUTTONDBLCLK) as LParam.
+class TNotifyIconService {
+public:
+    virtual ~TNotifyIconService() = default;
+
+    virtual bool Add(const TNotifyIconData& data) = 0;
+    virtual bool Modify(const TNotifyIconData& data) = 0;
+    virtual bool Delete(const TNotifyIconData& data) = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,293 @@
+#include "tray/Traycomp.h"
+
+#include <QCursor>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillet {
+
+namespace {
+
+constexpr std::uint32_t iconDataSize = 88;
+constexpr int defaultInterval = 1000;
+constexpr qsizetype tipCapacity = sizeof(TNotifyIconData::szTip);
+
+} // namespace
+
+TTrayComp::TTrayComp(QObject* AOwner, TApplicationShell& application, TNotifyIconService& service,
+                     bool designing)
+    : QObject(AOwner), application_(application), service_(service), designing_(designing),
+      self_(std::make_shared<TTrayComp*>(this)) {
+    FHint.clear();
+    FTimer = std::make_unique<QTimer>();
+    FIconIndex = 0;
+    FIcon = application_.Icon();
+    FRestoreOn = arLeftDblClick;
+    FPopupMenuOn = arNone;
+    FVisible = false;
+    FHide = true;
+    FTimer->stop();
+    connect(FTimer.get(), &QTimer::timeout, this, &TTrayComp::timerTick);
+    FTimer->setInterval(defaultInterval);
+
+    if (designing_)
+        return;
+    FIconData = TNotifyIconData{};
+    FIconData.cbSize = iconDataSize;
+    window_ =
+        std::make_unique<TUtilityWindow>([this](TMessage& message) { windowRoutine(message); });
+    FIconData.hWnd = window_.get();
+    FIconData.uID = reinterpret_cast<std::uintptr_t>(this);
+    FIconData.hIcon = FIcon;
+    FIconData.uFlags = NIF_MESSAGE | NIF_ICON;
+    FIconData.uCallbackMessage = TrayCallbackMessage;
+    installApplicationNotifications();
+    // The icon is not added yet, so this modify is refused; the service ignores it.
+    Update();
+}
+
+TTrayComp::~TTrayComp() {
+    self_.reset();
+    if (!designing_)
+        service_.Delete(FIconData);
+}
+
+void TTrayComp::installApplicationNotifications() {
+    const std::weak_ptr<TTrayComp*> weak = self_;
+    application_.SetOnMinimize([weak](QObject* sender) {
+        if (const auto self = weak.lock())
+            (*self)->TrayCompMinimize(sender);
+    });
+    application_.SetOnRestore([weak](QObject* sender) {
+        if (const auto self = weak.lock())
+            (*self)->TrayCompRestore(sender);
+    });
+}
+
+void TTrayComp::reportRefusal(const char* text) {
+    application_.ShowMessageBox(QString::fromLatin1(text), QStringLiteral("Application Error"));
+    application_.Terminate();
+}
+
+void TTrayComp::SetVisible(bool Value) {
+    FVisible = Value;
+    if (designing_)
+        return;
+    if (Value) {
+        if (!service_.Add(FIconData))
+            reportRefusal("Cannot Create System Shell Notification Icon");
+        SetHide(true);
+        installApplicationNotifications();
+    } else {
+        if (!service_.Delete(FIconData))
+            reportRefusal("Cannot Remove System Shell Notification Icon");
+        SetHide(false);
+    }
+}
+
+void TTrayComp::TrayCompMinimize(QObject*) {
+    Minimize();
+}
+
+void TTrayComp::TrayCompRestore(QObject*) {
+    Restore();
+}
+
+void TTrayComp::SetHint(const QString& Value) {
+    const QByteArray bytes = Value.toLocal8Bit();
+    if (Value == FHint || bytes.size() >= tipCapacity)
+        return;
+    FHint = Value;
+    std::memset(FIconData.szTip, 0, sizeof FIconData.szTip);
+    std::memcpy(FIconData.szTip, bytes.constData(),
+                static_cast<std::size_t>(std::min(bytes.size(), tipCapacity - 1)));
+    if (Value.isEmpty())
+        FIconData.uFlags &= ~NIF_TIP;
+    else
+        FIconData.uFlags |= NIF_TIP;
+    Update();
+}
+
+void TTrayComp::SetHide(bool Value) {
+    FHide = Value;
+}
+
+int TTrayComp::GetInterval() const {
+    return FTimer->interval();
+}
+
+void TTrayComp::SetInterval(int Value) {
+    FTimer->setInterval(Value);
+}
+
+bool TTrayComp::GetAnimate() const {
+    return FTimer->isActive();
+}
+
+void TTrayComp::SetAnimate(bool Value) {
+    if (!FIcons)
+        return;
+    if (Value)
+        FTimer->start();
+    else
+        FTimer->stop();
+}
+
+void TTrayComp::windowRoutine(TMessage& message) {
+    try {
+        OnMessage(message);
+    } catch (...) {
+        message.Result = 0;
+        application_.ShowException(std::current_exception());
+    }
+}
+
+void TTrayComp::OnMessage(TMessage& Message) {
+    if (Message.Msg == WM_QUERYENDSESSION) {
+        Message.Result = 1;
+    } else if (Message.Msg == WM_ENDSESSION) {
+        EndSession();
+    } else if (Message.Msg == FIconData.uCallbackMessage) {
+        switch (Message.LParam) {
+        case WM_LBUTTONDOWN:
+            LButtonDown();
+            break;
+        case WM_LBUTTONUP:
+            LButtonUp();
+            break;
+        case WM_LBUTTONDBLCLK:
+            LButtonDblClick();
+            break;
+        case WM_RBUTTONDOWN:
+            RButtonDown();
+            break;
+        case WM_RBUTTONUP:
+            RButtonUp();
+            break;
+        case WM_RBUTTONDBLCLK:
+            RButtonDblClick();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TTrayComp::answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event) {
+    // A handler may rebind the event while it runs; call the one bound now.
+    const TNotifyEvent handler = event;
+    if (FRestoreOn == action)
+        Restore();
+    if (FPopupMenuOn == action)
+        ShowMenu();
+    if (handler)
+        handler(this);
+}
+
+void TTrayComp::LButtonDown() {
+    answerMouse(arLeftClick, FOnLButtonDown);
+}
+
+void TTrayComp::LButtonUp() {
+    answerMouse(arLeftClickUp, FOnLButtonUp);
+}
+
+void TTrayComp::LButtonDblClick() {
+    answerMouse(arLeftDblClick, FOnLButtonDblClick);
+}
+
+void TTrayComp::RButtonDown() {
+    answerMouse(arRightClick, FOnRButtonDown);
+}
+
+void TTrayComp::RButtonUp() {
+    answerMouse(arRightClickUp, FOnRButtonUp);
+}
+
+void TTrayComp::RButtonDblClick() {
+    answerMouse(arRightDblClick, FOnRButtonDblClick);
+}
+
+void TTrayComp::EndSession() {
+    // Only the hidden window calls this, and a designing component has none; the test keeps a
+    // direct call from reaching the desktop as well.
+    if (designing_)
+        return;
+    service_.Delete(FIconData);
+}
+
+void TTrayComp::Minimize() {
+    application_.Minimize();
+    if (FHide && FVisible)
+        application_.ShowTaskbarWindow(TShowCommand::Hide);
+    if (const TNotifyEvent handler = FOnMinimize)
+        handler(this);
+}
+
+void TTrayComp::Restore() {
+    application_.Restore();
+    if (FHide && FVisible) {
+        application_.ShowTaskbarWindow(TShowCommand::Restore);
+        application_.SetForegroundTaskbarWindow();
+    }
+    if (const TNotifyEvent handler = FOnRestore)
+        handler(this);
+}
+
+void TTrayComp::Update() {
+    if (designing_)
+        return;
+    FIconData.hIcon = FIcon;
+    service_.Modify(FIconData);
+}
+
+void TTrayComp::ShowMenu() {
+    if (!FPopupMenu)
+        return;
+    const QPoint cursor = QCursor::pos();
+    FPopupMenu->exec(cursor);
+}
+
+void TTrayComp::SetIconIndex(int Value) {
+    if (designing_)
+        return;
+    FIconIndex = Value;
+    if (FIcons)
+        FIcon = FIcons->GetIcon(Value);
+    Update();
+}
+
+void TTrayComp::timerTick() {
+    OnAnimation(FTimer.get());
+}
+
+void TTrayComp::OnAnimation(QObject*) {
+    // The list went away while the animation ran: there is nothing left to step through.
+    if (!FIcons) {
+        FTimer->stop();
+        return;
+    }
+    const int count = FIcons->Count();
+    if (FIconIndex + 1 < count)
+        ++FIconIndex;
+    else
+        FIconIndex = 0;
+    SetIconIndex(FIconIndex);
+    Update();
+}
+
+void TTrayComp::SetDefaultIcon() {
+    FIcon = application_.Icon();
+    Update();
+}
+
+void TTrayComp::Loaded() {
+    if (FIcons)
+        FIcon = FIcons->GetIcon(FIconIndex);
+    else
+        FIcon = application_.Icon();
+    Update();
+}
+
+} // namespace quillet
