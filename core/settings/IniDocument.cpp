@@ -1,0 +1,242 @@
+#include "core/settings/IniDocument.h"
+
+#include "core/settings/IniValue.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+
+namespace quillet {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string fold(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+std::optional<std::string_view> sectionName(std::string_view line) {
+    const std::string_view trimmed = trimBlanks(line);
+    if (trimmed.empty() || trimmed.front() != '[') {
+        return std::nullopt;
+    }
+    const auto close = trimmed.find(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return trimBlanks(trimmed.substr(1, close - 1));
+}
+
+struct Entry {
+    std::string_view key;
+    std::string_view rawValue;
+};
+
+std::optional<Entry> entryOf(std::string_view line) {
+    const std::string_view trimmed = trimBlanks(line);
+    if (trimmed.empty() || trimmed.front() == ';') {
+        return std::nullopt;
+    }
+    const auto equals = trimmed.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view key = trimBlanks(trimmed.substr(0, equals));
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    return Entry{key, trimmed.substr(equals + 1)};
+}
+
+bool isBlankLine(std::string_view line) {
+    return trimBlanks(line).empty();
+}
+
+// Only names that read back as themselves can be written; the program's own all do.
+void checkName(std::string_view name, std::string_view what, std::string_view forbidden,
+               std::string_view forbiddenFirst) {
+    if (name.empty() || trimBlanks(name).size() != name.size() ||
+        name.find_first_of(forbidden) != std::string_view::npos ||
+        forbiddenFirst.find(name.front()) != std::string_view::npos) {
+        throw std::invalid_argument(std::string(what) + " cannot be written: " + std::string(name));
+    }
+}
+
+} // namespace
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+    IniDocument document;
+    Section* current = nullptr;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        }
+        const std::string_view line = bytes.substr(start, end - start);
+        start = end;
+        if (start < bytes.size() && bytes[start] == '\r') {
+            ++start;
+        }
+        if (end < bytes.size() && start < bytes.size() && bytes[start] == '\n') {
+            ++start;
+        }
+
+        if (const auto name = sectionName(line)) {
+            document.sections_.push_back(Section{std::string(line), fold(*name), {}, {}, {}});
+            current = &document.sections_.back();
+            continue;
+        }
+        if (!current) {
+            document.preamble_.emplace_back(line);
+            continue;
+        }
+        if (isBlankLine(line)) {
+            current->trailing.emplace_back(line);
+            continue;
+        }
+        // A line with content ends the run of blank lines: they stand inside the section.
+        for (auto& blank : current->trailing) {
+            current->lines.push_back(std::move(blank));
+        }
+        current->trailing.clear();
+        if (const auto entry = entryOf(line)) {
+            current->firstEntry.try_emplace(fold(entry->key), current->lines.size());
+        }
+        current->lines.emplace_back(line);
+    }
+    document.indexSections();
+    return document;
+}
+
+void IniDocument::indexSections() {
+    firstSection_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        firstSection_.try_emplace(sections_[i].foldedName, i);
+    }
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
+    const auto found = firstSection_.find(fold(name));
+    return found == firstSection_.end() ? nullptr : &sections_[found->second];
+}
+
+std::optional<std::string_view> IniDocument::value(std::string_view section,
+                                                   std::string_view key) const {
+    const Section* found = findSection(section);
+    if (!found) {
+        return std::nullopt;
+    }
+    const auto entry = found->firstEntry.find(fold(key));
+    if (entry == found->firstEntry.end()) {
+        return std::nullopt;
+    }
+    return iniEntryValue(entryOf(found->lines[entry->second])->rawValue);
+}
+
+std::vector<std::string> IniDocument::sectionValues(std::string_view section) const {
+    std::vector<std::string> values;
+    const Section* found = findSection(section);
+    if (!found) {
+        return values;
+    }
+    for (std::size_t i = 0; i < found->lines.size(); ++i) {
+        const auto entry = entryOf(found->lines[i]);
+        if (!entry || found->firstEntry.at(fold(entry->key)) != i) {
+            continue;
+        }
+        const std::string_view value = iniEntryValue(entry->rawValue);
+        if (!value.empty()) {
+            values.emplace_back(value);
+        }
+    }
+    return values;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    checkName(section, "Section", "]\r\n", "");
+    checkName(key, "Key", "=\r\n", ";[");
+    value = value.substr(0, value.find_first_of("\r\n"));
+
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append("=").append(value);
+
+    std::string foldedSection = fold(section);
+    auto found = firstSection_.find(foldedSection);
+    if (found == firstSection_.end()) {
+        sections_.push_back(Section{"[" + std::string(section) + "]", foldedSection, {}, {}, {}});
+        found = firstSection_.emplace(std::move(foldedSection), sections_.size() - 1).first;
+    }
+    Section& target = sections_[found->second];
+    const auto [entry, isNew] = target.firstEntry.try_emplace(fold(key), target.lines.size());
+    if (isNew) {
+        target.lines.push_back(std::move(line));
+    } else {
+        target.lines[entry->second] = std::move(line);
+    }
+}
+
+bool IniDocument::eraseSection(std::string_view section) {
+    const std::string folded = fold(section);
+    const auto removed = std::erase_if(
+        sections_, [&folded](const Section& candidate) { return candidate.foldedName == folded; });
+    if (removed == 0) {
+        return false;
+    }
+    indexSections();
+    return true;
+}
+
+std::string IniDocument::serialize() const {
+    std::size_t size = 0;
+    const auto measure = [&size](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            size += line.size() + 2;
+        }
+    };
+    measure(preamble_);
+    for (const auto& section : sections_) {
+        size += section.header.size() + 2;
+        measure(section.lines);
+        measure(section.trailing);
+    }
+
+    std::string bytes;
+    bytes.reserve(size);
+    const auto put = [&bytes](const std::string& line) { bytes.append(line).append("\r\n"); };
+    for (const auto& line : preamble_) {
+        put(line);
+    }
+    for (const auto& section : sections_) {
+        put(section.header);
+        for (const auto& line : section.lines) {
+            put(line);
+        }
+        for (const auto& line : section.trailing) {
+            put(line);
+        }
+    }
+    return bytes;
+}
+
+} // namespace quillet

@@ -1,0 +1,170 @@
+#include "core/settings/IniStore.h"
+
+#include "core/settings/FileDescriptor.h"
+#include "core/settings/IniValue.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace quillet {
+namespace {
+
+std::string fullPath(std::string path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+enum class ReadResult { Missing, Read, Unreadable };
+
+ReadResult readWholeFile(const std::string& path, std::string& bytes) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return ReadResult::Unreadable;
+    }
+    if (info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return ReadResult::Unreadable;
+        }
+        if (count == 0) {
+            return ReadResult::Read;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+} // namespace
+
+IniStore::IniStore(std::string path) : path_(fullPath(std::move(path))) {}
+
+IniStore::~IniStore() = default;
+
+const IniDocument& IniStore::document() const {
+    if (!document_) {
+        std::string bytes;
+        switch (readWholeFile(path_, bytes)) {
+        case ReadResult::Missing:
+            state_ = FileState::Missing;
+            break;
+        case ReadResult::Read:
+            state_ = FileState::Read;
+            break;
+        case ReadResult::Unreadable:
+            // Reads give their defaults; a write must not replace what it could not see.
+            state_ = FileState::Unreadable;
+            bytes.clear();
+            break;
+        }
+        document_ = IniDocument::parse(bytes);
+    }
+    return *document_;
+}
+
+IniDocument& IniStore::documentForChange() {
+    document();
+    if (!pending_) {
+        if (state_ == FileState::Unreadable) {
+            failWrite();
+        }
+        try {
+            pending_ = std::make_unique<ReplacementFile>(path_);
+        } catch (const std::system_error&) {
+            failWrite();
+        }
+    }
+    return *document_;
+}
+
+void IniStore::failWrite() const {
+    throw std::runtime_error("Unable to write to " + path_);
+}
+
+std::string IniStore::readString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+    return std::string(document().value(section, key).value_or(defaultValue));
+}
+
+std::int32_t IniStore::readInteger(std::string_view section, std::string_view key,
+                                   std::int32_t defaultValue) const {
+    const auto text = document().value(section, key);
+    if (!text) {
+        return defaultValue;
+    }
+    return parseIniInteger(*text).value_or(defaultValue);
+}
+
+bool IniStore::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    const auto text = document().value(section, key);
+    if (!text) {
+        return defaultValue;
+    }
+    const auto number = parseIniInteger(*text);
+    return number ? *number != 0 : defaultValue;
+}
+
+std::vector<std::string> IniStore::readSectionValues(std::string_view section) const {
+    return document().sectionValues(section);
+}
+
+void IniStore::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    documentForChange().setValue(section, key, value);
+}
+
+void IniStore::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    writeString(section, key, formatIniInteger(value));
+}
+
+void IniStore::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+void IniStore::eraseSection(std::string_view section) {
+    // Erasing what is not there changes nothing, so it needs no file and cannot fail.
+    if (!document().hasSection(section)) {
+        return;
+    }
+    documentForChange().eraseSection(section);
+}
+
+void IniStore::commit(bool durable) {
+    if (!pending_) {
+        return;
+    }
+    // Whatever happens, this round of changes is over: a failed commit leaves the old file
+    // in place, and the next write starts again from a new temporary file.
+    const std::unique_ptr<ReplacementFile> replacement = std::move(pending_);
+    try {
+        replacement->commit(document_->serialize(), durable);
+    } catch (const std::system_error&) {
+        document_.reset();
+        failWrite();
+    }
+}
+
+void IniStore::flush() {
+    commit(true);
+}
+
+void IniStore::close() {
+    commit(false);
+    document_.reset();
+}
+
+} // namespace quillet

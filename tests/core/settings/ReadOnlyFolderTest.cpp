@@ -1,0 +1,109 @@
+#include "core/settings/GatewaySettings.h"
+#include "core/settings/SendFormSettings.h"
+
+#include "tests/core/settings/FakeSendForm.h"
+#include "tests/core/settings/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <grp.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillet {
+namespace {
+
+// Root may write anywhere, so as root the work runs in a child that has become "nobody"
+// first; as anyone else, the folder's or file's mode is enough. Gives the work's result.
+constexpr uid_t kNobody = 65534;
+constexpr int kNoPrivilegeDrop = 99;
+
+int runUnprivileged(const std::function<int()>& work) {
+    if (::geteuid() != 0) {
+        return work();
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(kNoPrivilegeDrop);
+        }
+        ::_exit(work());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+enum Outcome { Refused = 0, NotRefused = 1, WrongMessage = 2 };
+
+int attemptSave(const std::string& path, const std::function<void(const std::string&)>& save) {
+    try {
+        save(path);
+    } catch (const std::runtime_error& error) {
+        return std::string(error.what()) == "Unable to write to " + path ? Refused : WrongMessage;
+    }
+    return NotRefused;
+}
+
+struct Blocker {
+    const char* name;
+    mode_t folderMode;
+    mode_t fileMode;
+};
+
+class ReadOnly : public ::testing::TestWithParam<Blocker> {
+protected:
+    void SetUp() override {
+        testing::writeBytes(path, before);
+        ASSERT_EQ(::chmod(path.c_str(), GetParam().fileMode), 0);
+        ASSERT_EQ(::chmod(dir.path().c_str(), GetParam().folderMode), 0);
+    }
+
+    void expectRefusedAndUnchanged(const std::function<void(const std::string&)>& save) {
+        EXPECT_EQ(runUnprivileged([&] { return attemptSave(path, save); }), Refused);
+        EXPECT_EQ(testing::readBytes(path), before);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"quillet.ini"});
+    }
+
+    testing::TempDir dir;
+    std::string path = dir.file("quillet.ini");
+    std::string before = "[DUN]\r\nGateway=10.0.0.1\r\n[MsgBox]\r\nTop=5\r\n[Hosts]\r\n0=a\r\n";
+};
+
+TEST_P(ReadOnly, SendFormSaveIsRefused) {
+    expectRefusedAndUnchanged([](const std::string& path) {
+        testing::FakeSendForm form;
+        form.hosts.add("b");
+        saveSendFormSettings(path, form);
+    });
+}
+
+TEST_P(ReadOnly, GatewaySaveIsRefused) {
+    expectRefusedAndUnchanged([](const std::string& path) { saveGatewayHost(path, "10.0.0.99"); });
+}
+
+TEST_P(ReadOnly, LoadsStillReadTheFile) {
+    const int found = runUnprivileged([this] {
+        testing::FakeSendForm form;
+        loadSendFormSettings(path, form);
+        return (form.top() == 5 ? 1 : 0) +
+               (form.hosts.items() == std::vector<std::string>{"a"} ? 2 : 0) +
+               (loadGatewayHost(path) == "10.0.0.1" ? 4 : 0);
+    });
+    EXPECT_EQ(found, 7);
+}
+
+const Blocker kBlockers[] = {
+    {"ReadOnlyFolder", 0555, 0666},
+    {"ReadOnlyFile", 0755, 0444},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnly, ::testing::ValuesIn(kBlockers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quillet
