@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+
+#include <utility>
 
 TSndForm* SndForm = nullptr;
 
@@ -24,6 +27,7 @@ constexpr int statusHeight = 21;
 constexpr int msgLeft = 200;
 constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
+constexpr qint64 refreshInterval = 16; // milliseconds: about one frame
 } // namespace
 
 TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
@@ -114,16 +118,17 @@ void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
 }
 
 void TSndForm::Clearreceived1Click() {
-    pendingLog_.clear();
+    pending_.logLines.clear();
     Rx->clear();
 }
 
 std::string TSndForm::hostText() const {
-    return toLocalText(ToHost->currentText());
+    return toLocalText(pending_.host.value_or(ToHost->currentText()));
 }
 
 void TSndForm::setHostText(const std::string& host) {
-    ToHost->setEditText(fromLocalText(host));
+    pending_.host = fromLocalText(host);
+    scheduleRefresh();
 }
 
 std::string TSndForm::messageText() const {
@@ -134,29 +139,53 @@ void TSndForm::setMessageText(const std::string& text) {
     Msg->setEditText(fromLocalText(text));
 }
 
-// Lines are collected as they are handled and reach the widget in one insertion per turn of the
-// event loop: a burst of datagrams then costs one layout instead of one per line.
-void TSndForm::addLogLine(const std::string& line) {
-    if (pendingLog_.isEmpty())
-        QMetaObject::invokeMethod(this, &TSndForm::flushLog, Qt::QueuedConnection);
-    pendingLog_.append(fromLocalText(line));
+// The message logic's changes to the window are collected as each datagram is handled and reach
+// the widgets together: the log takes a burst of lines in one insertion, and the status text, the
+// host box and the raising of the window are set once, to the last value the burst gave them.
+// Nothing is painted in between, so the user sees the same window. A message is shown at the next
+// turn of the event loop; only while several lines keep arriving together are the widgets
+// refreshed (and so repainted) at most once a frame, leaving the main thread to the datagrams.
+void TSndForm::scheduleRefresh() {
+    if (pending_.scheduled)
+        return;
+    pending_.scheduled = true;
+    QMetaObject::invokeMethod(this, &TSndForm::refresh, Qt::QueuedConnection);
 }
 
-void TSndForm::flushLog() {
-    if (pendingLog_.isEmpty())
+void TSndForm::refresh() {
+    const qint64 sinceLast = lastRefresh_.isValid() ? lastRefresh_.elapsed() : refreshInterval;
+    if (sinceLast < refreshInterval && pending_.logLines.size() > 1) {
+        QTimer::singleShot(refreshInterval - sinceLast, this, &TSndForm::refresh);
         return;
-    Rx->appendPlainText(pendingLog_.join(QLatin1Char('\n')));
-    pendingLog_.clear();
+    }
+    lastRefresh_.start();
+    auto changes = std::exchange(pending_, {});
+    if (!changes.logLines.isEmpty())
+        Rx->appendPlainText(changes.logLines.join(QLatin1Char('\n')));
+    if (changes.status)
+        StatusBar->showMessage(*changes.status);
+    if (changes.host)
+        ToHost->setEditText(*changes.host);
+    if (changes.bringToFront) {
+        show();
+        raise();
+        Application->BringToFront();
+    }
+}
+
+void TSndForm::addLogLine(const std::string& line) {
+    pending_.logLines.append(fromLocalText(line));
+    scheduleRefresh();
 }
 
 void TSndForm::setStatusText(const std::string& text) {
-    StatusBar->showMessage(fromLocalText(text));
+    pending_.status = fromLocalText(text);
+    scheduleRefresh();
 }
 
 void TSndForm::showAndBringToFront() {
-    show();
-    raise();
-    Application->BringToFront();
+    pending_.bringToFront = true;
+    scheduleRefresh();
 }
 
 bool TSndForm::receiveFlag() const {

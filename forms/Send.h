@@ -4,10 +4,12 @@
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -63,10 +65,19 @@ private:
     void createControls();
     void createUdpComponents();
     void layOutControls();
-    void flushLog();
+    void scheduleRefresh();
+    void refresh();
 
     quillet::MessageExchange exchange_;
-    QStringList pendingLog_;
+    // What the message logic has changed since the widgets were last brought up to date.
+    struct PendingChanges {
+        QStringList logLines;
+        std::optional<QString> status;
+        std::optional<QString> host;
+        bool bringToFront = false;
+        bool scheduled = false;
+    } pending_;
+    QElapsedTimer lastRefresh_;
 };
 
 extern TSndForm* SndForm;
