@@ -1,7 +1,6 @@
 #include "tray/Traycomp.h"
 #include "tests/tray/FakeApplicationShell.h"
 #include "tests/tray/FakeNotifyIconService.h"
-#include "tests/tray/QtEnvironment.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -20,8 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QPixmap picture(Qt::GlobalColor colour) {
     QPixmap pixmap(16, 16);

@@ -1,10 +1,10 @@
-#pragma once
-
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace {
 
 // One QApplication for the whole test binary, made before the first test and gone after the last.
 class QtEnvironment final : public ::testing::Environment {
@@ -18,3 +18,7 @@ private:
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> application_;
 };
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "tray/ClickSequencer.h"
+#include "tray/TrayMessage.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quillet;
+using Button = TClickSequencer::Button;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr int interval = 400;
+
+// One step: 'P' press, 'R' release, 'E' the interval ends; 'L' or 'R' the button.
+struct Step {
+    char what;
+    char button;
+    std::uint64_t time;
+};
+
+struct SequenceCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::intptr_t> reported;
+};
+
+class ClickSequencerTest : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(ClickSequencerTest, Reports) {
+    std::vector<std::intptr_t> reported;
+    TClickSequencer sequencer([&](std::intptr_t message) { reported.push_back(message); },
+                              interval);
+    for (const Step& step : GetParam().steps) {
+        const Button button = step.button == 'L' ? Button::Left : Button::Right;
+        if (step.what == 'P')
+            sequencer.Press(button, step.time);
+        else if (step.what == 'R')
+            sequencer.Release(button, step.time);
+        else
+            sequencer.Flush();
+    }
+    EXPECT_EQ(reported, GetParam().reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ClickSequencerTest,
+    ::testing::Values(
+        SequenceCase{"LonePressWaitsForTheInterval", {{'P', 'L', 1000}, {'R', 'L', 1080}}, {}},
+        SequenceCase{"LoneClickAfterTheInterval",
+                     {{'P', 'L', 1000}, {'R', 'L', 1080}, {'E', 'L', 0}},
+                     {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        SequenceCase{"PressHeldPastTheInterval",
+                     {{'P', 'R', 1000}, {'E', 'R', 0}, {'R', 'R', 2000}},
+                     {WM_RBUTTONDOWN, WM_RBUTTONUP}},
+        SequenceCase{"LeftDoubleClick",
+                     {{'P', 'L', 1000}, {'R', 'L', 1080}, {'P', 'L', 1160}, {'R', 'L', 1240}},
+                     {WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        SequenceCase{"RightDoubleClick",
+                     {{'P', 'R', 1000}, {'R', 'R', 1080}, {'P', 'R', 1400}, {'R', 'R', 1450}},
+                     {WM_RBUTTONDBLCLK, WM_RBUTTONUP}},
+        SequenceCase{
+            "SecondPressTooLateIsTwoClicks",
+            {{'P', 'L', 1000}, {'R', 'L', 1080}, {'P', 'L', 1401}, {'R', 'L', 1480}, {'E', 'L', 0}},
+            {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        SequenceCase{"OtherButtonReleasesTheHeldPress",
+                     {{'P', 'L', 1000}, {'R', 'L', 1050}, {'P', 'R', 1100}},
+                     {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        SequenceCase{"TripleClickIsADoubleAndAHeldPress",
+                     {{'P', 'L', 1000},
+                      {'R', 'L', 1050},
+                      {'P', 'L', 1100},
+                      {'R', 'L', 1150},
+                      {'P', 'L', 1200},
+                      {'R', 'L', 1250},
+                      {'E', 'L', 0}},
+                     {WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        SequenceCase{"SecondPressBeforeTheFirstRelease",
+                     {{'P', 'L', 1000}, {'P', 'L', 1100}, {'R', 'L', 1150}, {'R', 'L', 1200}},
+                     {WM_LBUTTONDBLCLK, WM_LBUTTONUP}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClickSequencerTimer, HeldPressIsReportedWhenTheIntervalEnds) {
+    std::vector<std::intptr_t> reported;
+    TClickSequencer sequencer([&](std::intptr_t message) { reported.push_back(message); }, 10);
+    sequencer.Press(Button::Left, 5);
+    sequencer.Release(Button::Left, 6);
+    QDeadlineTimer deadline(5000);
+    while (sequencer.Holding() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_THAT(reported, ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONUP));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "tray/SystemTrayIconService.h"
+
+#include "tray/ClickSequencer.h"
+#include "tray/TrayMessage.h"
+#include "tray/UtilityWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+namespace quillet {
+
+namespace {
+
+QIcon iconOf(const QPixmap& picture) {
+    if (!picture.isNull())
+        return QIcon(picture);
+    // Qt refuses to show an icon without a picture; an empty one keeps the slot.
+    QPixmap empty(16, 16);
+    empty.fill(Qt::transparent);
+    return QIcon(empty);
+}
+
+std::uint64_t now() {
+    return static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+struct TSystemTrayIconService::Icon {
+    TNotifyIconData data;
+    std::unique_ptr<QSystemTrayIcon> tray;
+    std::unique_ptr<TClickSequencer> clicks;
+};
+
+TSystemTrayIconService::TSystemTrayIconService() = default;
+TSystemTrayIconService::~TSystemTrayIconService() = default;
+
+TSystemTrayIconService::Icon* TSystemTrayIconService::find(const TNotifyIconData& data) {
+    for (Icon& icon : icons_)
+        if (icon.data.hWnd == data.hWnd && icon.data.uID == data.uID)
+            return &icon;
+    return nullptr;
+}
+
+bool TSystemTrayIconService::Add(const TNotifyIconData& data) {
+    if (find(data) || !QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    Icon& icon = icons_.emplace_back();
+    icon.data = data;
+    if (!(data.uFlags & NIF_TIP))
+        icon.data.szTip[0] = '\0';
+    if (!(data.uFlags & NIF_ICON))
+        icon.data.hIcon = QPixmap();
+
+    Icon* const self = &icon;
+    auto report = [self](std::intptr_t mouseMessage) {
+        if ((self->data.uFlags & NIF_MESSAGE) && self->data.hWnd)
+            self->data.hWnd->Post(self->data.uCallbackMessage, self->data.uID, mouseMessage);
+    };
+    icon.clicks = std::make_unique<TClickSequencer>(report, QApplication::doubleClickInterval());
+    icon.tray = std::make_unique<QSystemTrayIcon>(iconOf(icon.data.hIcon));
+    icon.tray->setToolTip(QString::fromLocal8Bit(icon.data.szTip));
+    QObject::connect(icon.tray.get(), &QSystemTrayIcon::activated, icon.tray.get(),
+                     [self, report](QSystemTrayIcon::ActivationReason reason) {
+                         switch (reason) {
+                         case QSystemTrayIcon::Trigger:
+                             // Held, so that a double click that follows is reported alone.
+                             self->clicks->Press(TClickSequencer::Button::Left, now());
+                             break;
+                         case QSystemTrayIcon::DoubleClick:
+                             if (self->clicks->Holding())
+                                 self->clicks->Press(TClickSequencer::Button::Left, now());
+                             else
+                                 report(WM_LBUTTONDBLCLK);
+                             break;
+                         case QSystemTrayIcon::Context:
+                             self->clicks->Flush();
+                             report(WM_RBUTTONDOWN);
+                             break;
+                         default:
+                             break;
+                         }
+                     });
+    icon.tray->show();
+    return true;
+}
+
+bool TSystemTrayIconService::Modify(const TNotifyIconData& data) {
+    Icon* icon = find(data);
+    if (!icon)
+        return false;
+    if (data.uFlags & NIF_MESSAGE) {
+        icon->data.uFlags |= NIF_MESSAGE;
+        icon->data.uCallbackMessage = data.uCallbackMessage;
+    }
+    if (data.uFlags & NIF_ICON) {
+        icon->data.hIcon = data.hIcon;
+        icon->tray->setIcon(iconOf(data.hIcon));
+    }
+    if (data.uFlags & NIF_TIP) {
+        std::copy(std::begin(data.szTip), std::end(data.szTip), std::begin(icon->data.szTip));
+        icon->tray->setToolTip(QString::fromLocal8Bit(icon->data.szTip));
+    }
+    return true;
+}
+
+bool TSystemTrayIconService::Delete(const TNotifyIconData& data) {
+    Icon* icon = find(data);
+    if (!icon)
+        return false;
+    icons_.remove_if([icon](const Icon& candidate) { return &candidate == icon; });
+    return true;
+}
+
+} // namespace quillet

@@ -1,0 +1,93 @@
+#include "tray/XEmbedIcon.h"
+
+#include "tray/XEmbedTrayWatch.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace quillet {
+
+namespace {
+
+// Trays size their slots from the window's size hints; smaller than this looks lost in a panel.
+constexpr int minimumSide = 22;
+
+std::optional<TClickSequencer::Button> buttonOf(const QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        return TClickSequencer::Button::Left;
+    if (event->button() == Qt::RightButton)
+        return TClickSequencer::Button::Right;
+    return std::nullopt;
+}
+
+} // namespace
+
+TXEmbedIcon::TXEmbedIcon(TXEmbedTrayWatch& watch, Report report)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint),
+      watch_(watch), clicks_(std::move(report), QApplication::doubleClickInterval()) {
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMinimumSize(minimumSide, minimumSide);
+    resize(minimumSide, minimumSide);
+    winId();
+}
+
+void TXEmbedIcon::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void TXEmbedIcon::SetTip(const QString& tip) {
+    setToolTip(tip);
+}
+
+void TXEmbedIcon::Docked(std::uint32_t trayWindow) {
+    parentBackground_ = watch_.UseParentBackground(static_cast<std::uint32_t>(winId()), trayWindow);
+    show();
+    update();
+}
+
+void TXEmbedIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (parentBackground_) {
+        // Our window is not transparent: let the server draw the tray's background into it, take
+        // that back, and draw the picture over it.
+        watch_.ClearToBackground(static_cast<std::uint32_t>(winId()));
+        if (QScreen* shown = screen())
+            painter.drawPixmap(0, 0, shown->grabWindow(winId(), 0, 0, width(), height()));
+    } else {
+        painter.fillRect(rect(), palette().window());
+    }
+    if (picture_.isNull())
+        return;
+    // Small pictures stay sharp: whole multiples only, centred in the slot.
+    const QSize natural = picture_.size() / picture_.devicePixelRatio();
+    const int factor = std::max(1, std::min(width() / std::max(1, natural.width()),
+                                            height() / std::max(1, natural.height())));
+    const QSize drawn = natural * factor;
+    const QRect target(QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2),
+                       drawn);
+    painter.drawPixmap(target, picture_);
+}
+
+void TXEmbedIcon::mousePressEvent(QMouseEvent* event) {
+    if (const auto button = buttonOf(event))
+        clicks_.Press(*button, event->timestamp());
+}
+
+void TXEmbedIcon::mouseReleaseEvent(QMouseEvent* event) {
+    if (const auto button = buttonOf(event))
+        clicks_.Release(*button, event->timestamp());
+}
+
+void TXEmbedIcon::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt gives the second press of its own double click only as this event. It is a press like
+    // any other here: the sequencer judges doubles by its own interval.
+    mousePressEvent(event);
+}
+
+} // namespace quillet

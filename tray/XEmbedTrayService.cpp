@@ -1,0 +1,114 @@
+#include "tray/XEmbedTrayService.h"
+
+#include "tray/UtilityWindow.h"
+#include "tray/XEmbedIcon.h"
+
+#include <QString>
+
+namespace quillet {
+
+struct TXEmbedTrayService::Icon {
+    TNotifyIconData data;
+    std::unique_ptr<TXEmbedIcon> window; // none while no tray holds the icon
+};
+
+TXEmbedTrayService::TXEmbedTrayService(std::chrono::milliseconds patience) : patience_(patience) {
+    watch_.OnManagerChanged = [this] { trayChanged(); };
+    watch_.OnReparented = [this](std::uint32_t window, std::uint32_t parent) {
+        reparented(window, parent);
+    };
+}
+
+TXEmbedTrayService::~TXEmbedTrayService() {
+    watch_.OnManagerChanged = nullptr;
+    watch_.OnReparented = nullptr;
+}
+
+TXEmbedTrayService::Icon* TXEmbedTrayService::find(const TNotifyIconData& data) {
+    for (Icon& icon : icons_)
+        if (icon.data.hWnd == data.hWnd && icon.data.uID == data.uID)
+            return &icon;
+    return nullptr;
+}
+
+bool TXEmbedTrayService::Add(const TNotifyIconData& data) {
+    if (find(data))
+        return false;
+    if (watch_.Manager() == 0 && !watch_.WaitForManager(patience_))
+        return false;
+    Icon& icon = icons_.emplace_back();
+    icon.data = data;
+    if (!(data.uFlags & NIF_TIP))
+        icon.data.szTip[0] = '\0';
+    if (!(data.uFlags & NIF_ICON))
+        icon.data.hIcon = QPixmap();
+    if (!icon.window)
+        dock(icon);
+    return true;
+}
+
+bool TXEmbedTrayService::Modify(const TNotifyIconData& data) {
+    Icon* icon = find(data);
+    if (!icon)
+        return false;
+    if (data.uFlags & NIF_MESSAGE) {
+        icon->data.uFlags |= NIF_MESSAGE;
+        icon->data.uCallbackMessage = data.uCallbackMessage;
+    }
+    if (data.uFlags & NIF_ICON) {
+        icon->data.hIcon = data.hIcon;
+        if (icon->window)
+            icon->window->SetPicture(data.hIcon);
+    }
+    if (data.uFlags & NIF_TIP) {
+        std::copy(std::begin(data.szTip), std::end(data.szTip), std::begin(icon->data.szTip));
+        if (icon->window)
+            icon->window->SetTip(QString::fromLocal8Bit(icon->data.szTip));
+    }
+    return true;
+}
+
+bool TXEmbedTrayService::Delete(const TNotifyIconData& data) {
+    Icon* icon = find(data);
+    if (!icon)
+        return false;
+    icons_.remove_if([icon](const Icon& candidate) { return &candidate == icon; });
+    return true;
+}
+
+void TXEmbedTrayService::dock(Icon& icon) {
+    const TUtilityWindow* const hWnd = icon.data.hWnd;
+    const std::uintptr_t uID = icon.data.uID;
+    auto report = [this, hWnd, uID](std::intptr_t mouseMessage) {
+        for (const Icon& candidate : icons_)
+            if (candidate.data.hWnd == hWnd && candidate.data.uID == uID &&
+                (candidate.data.uFlags & NIF_MESSAGE) && candidate.data.hWnd)
+                candidate.data.hWnd->Post(candidate.data.uCallbackMessage, uID, mouseMessage);
+    };
+    icon.window = std::make_unique<TXEmbedIcon>(watch_, report);
+    icon.window->SetPicture(icon.data.hIcon);
+    icon.window->SetTip(QString::fromLocal8Bit(icon.data.szTip));
+    watch_.RequestDock(static_cast<std::uint32_t>(icon.window->winId()), icon.window->width());
+}
+
+void TXEmbedTrayService::trayChanged() {
+    for (Icon& icon : icons_) {
+        // Whatever held the window before is gone or replaced: start over with a fresh window.
+        icon.window.reset();
+        if (watch_.Manager() != 0)
+            dock(icon);
+    }
+}
+
+void TXEmbedTrayService::reparented(std::uint32_t window, std::uint32_t parent) {
+    for (Icon& icon : icons_) {
+        if (!icon.window || static_cast<std::uint32_t>(icon.window->winId()) != window)
+            continue;
+        if (parent == watch_.Root())
+            icon.window.reset(); // the tray died and let go of it: no stray window on the desktop
+        else
+            icon.window->Docked(parent);
+    }
+}
+
+} // namespace quillet
