@@ -33,7 +33,7 @@ void TApplication::DestroyForms() {
 void TApplication::EndSession() {
     if (OnEndSession)
         OnEndSession();
-    quit();
+    exit(0);
 }
 
 // Qt delivers every event, timer tick, menu command and queued call through here.
@@ -61,8 +61,10 @@ void TApplication::ShowException(std::exception_ptr error) {
     box.exec();
 }
 
+// exit() rather than quit(): quit() would first try to close every window, and closing the
+// Send/Receive window saves its settings, which ending the program must not do.
 void TApplication::Terminate() {
-    quit();
+    exit(0);
 }
 
 void TApplication::BringToFront() {

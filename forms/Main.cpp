@@ -4,6 +4,9 @@
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/Send.h"
+#include "forms/SettingsFile.h"
+
+#include "core/settings/GatewaySettings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,7 +52,13 @@ void TForm1::createMenus() {
     Exit1 = PopupR->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
 }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate() {
+    Link.GatewayHost = quillet::loadGatewayHost(settingsFilePath());
+}
+
+void TForm1::FormClose() {
+    quillet::saveGatewayHost(settingsFilePath(), Link.GatewayHost);
+}
 
 bool TForm1::ReceiveFlag() const {
     return Receive->isChecked();
@@ -149,7 +158,16 @@ void TForm1::PopupHangClick() {
     SndForm->SendText("!H", Link.GatewayHost);
 }
 
+// Closing the main window ends the program, once the gateway address is saved; a save that
+// fails keeps the program running.
 void TForm1::closeEvent(QCloseEvent* event) {
+    try {
+        FormClose();
+    } catch (...) {
+        event->ignore();
+        Application->ShowException(std::current_exception());
+        return;
+    }
     event->accept();
     Application->Terminate();
 }

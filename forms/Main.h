@@ -18,6 +18,7 @@ public:
 
     // Run once by the application right after construction.
     void FormCreate();
+    void FormClose();
 
     bool ReceiveFlag() const;
     void SetIconIndex(int index) override;

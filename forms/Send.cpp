@@ -3,6 +3,10 @@
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/Main.h"
+#include "forms/SettingsFile.h"
+#include "forms/SndFormSettings.h"
+
+#include "core/settings/SendFormSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,15 +84,39 @@ void TSndForm::createControls() {
     SndBtn->setAutoDefault(false);
     connect(SndBtn, &QPushButton::clicked, this, &TSndForm::SndBtnClick);
 
-    EditPopup1 = new QMenu(this);
-    SndBtn->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SndBtn, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { EditPopup1->exec(SndBtn->mapToGlobal(at)); });
-    EditPopup1->addAction(QStringLiteral("Clear Received"), this, &TSndForm::Clearreceived1Click);
+    hostList_ = std::make_unique<ListBox>(ToHost);
+    messageList_ = std::make_unique<ListBox>(Msg);
+    createEditMenu();
 
     setTabOrder(SndBtn, ToHost);
     setTabOrder(ToHost, Msg);
     layOutControls();
+}
+
+void TSndForm::createEditMenu() {
+    EditPopup1 = new QMenu(this);
+    AddHost1 = EditPopup1->addAction(QStringLiteral("Add Host"), this, &TSndForm::AddHost1Click);
+    RemoveHost1 =
+        EditPopup1->addAction(QStringLiteral("Remove Host"), this, &TSndForm::RemoveHost1Click);
+    SortHosts1 =
+        EditPopup1->addAction(QStringLiteral("Sort Hosts"), this, &TSndForm::SortHosts1Click);
+    N1 = EditPopup1->addSeparator();
+    AddMessage1 =
+        EditPopup1->addAction(QStringLiteral("Add Message"), this, &TSndForm::AddMessage1Click);
+    RemoveMessage1 = EditPopup1->addAction(QStringLiteral("Remove Message"), this,
+                                           &TSndForm::RemoveMessage1Click);
+    SortMessages1 =
+        EditPopup1->addAction(QStringLiteral("Sort Messages"), this, &TSndForm::SortMessages1Click);
+    N2 = EditPopup1->addSeparator();
+    Clearreceived1 = EditPopup1->addAction(QStringLiteral("Clear Received"), this,
+                                           &TSndForm::Clearreceived1Click);
+    SortHosts1->setCheckable(true);
+    SortMessages1->setCheckable(true);
+    connect(EditPopup1, &QMenu::aboutToShow, this, &TSndForm::EditPopup1Popup);
+
+    SndBtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SndBtn, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { EditPopup1->exec(SndBtn->mapToGlobal(at)); });
 }
 
 void TSndForm::createUdpComponents() {
@@ -100,7 +128,10 @@ void TSndForm::createUdpComponents() {
 }
 
 void TSndForm::FormCreate() {
-    IdUDPServer1->setDefaultPort(IdUDPClient1->port());
+    SndFormSettings settings(*this);
+    quillet::loadSendFormSettings(settingsFilePath(), settings);
+    hostList_->showItems();
+    messageList_->showItems();
     IdUDPServer1->open();
     SendText("!S", Form1->Link.GatewayHost);
 }
@@ -115,6 +146,42 @@ void TSndForm::SndBtnClick() {
 
 void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
     exchange_.datagramReceived(datagram);
+}
+
+void TSndForm::FormClose() {
+    SndFormSettings settings(*this);
+    quillet::saveSendFormSettings(settingsFilePath(), settings);
+}
+
+// The check marks follow the lists' flags, which the settings file may have set.
+void TSndForm::EditPopup1Popup() {
+    SortMessages1->setChecked(messageList_->list().sorted());
+    SortHosts1->setChecked(hostList_->list().sorted());
+}
+
+void TSndForm::AddHost1Click() {
+    hostList_->add();
+}
+
+void TSndForm::RemoveHost1Click() {
+    hostList_->remove();
+}
+
+// The item has inverted its own check mark by now; the list takes the new mark as its flag.
+void TSndForm::SortHosts1Click() {
+    hostList_->setSorted(SortHosts1->isChecked());
+}
+
+void TSndForm::AddMessage1Click() {
+    messageList_->add();
+}
+
+void TSndForm::RemoveMessage1Click() {
+    messageList_->remove();
+}
+
+void TSndForm::SortMessages1Click() {
+    messageList_->setSorted(SortMessages1->isChecked());
 }
 
 void TSndForm::Clearreceived1Click() {
@@ -220,6 +287,37 @@ void TSndForm::layOutControls() {
     Rx->setGeometry(0, stripHeight, w, std::max(0, h - stripHeight - statusHeight));
 }
 
+void TSndForm::setOuterPosition(QPoint topLeft) {
+    move(topLeft); // a window's position is that of its frame
+}
+
+void TSndForm::setOuterSize(QSize size) {
+    wantedOuterSize_ = size;
+    resize(size - (frameGeometry().size() - this->size()));
+}
+
+// Until a window manager has framed the window, its frame counts as nothing; once the frame is
+// there, the size from the settings file is applied again so the outer bounds come out as stored.
+bool TSndForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (wantedOuterSize_ && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry().size() != size()) {
+        const QSize outer = *std::exchange(wantedOuterSize_, std::nullopt);
+        resize(outer - (frameGeometry().size() - size()));
+    }
+    return handled;
+}
+
+// Closing hides the window after saving its settings; a save that fails keeps it open.
 void TSndForm::closeEvent(QCloseEvent* event) {
+    try {
+        FormClose();
+    } catch (...) {
+        event->ignore();
+        Application->ShowException(std::current_exception());
+        return;
+    }
+    wantedOuterSize_.reset();
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include "core/messaging/MessageExchange.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "forms/ListBox.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -32,9 +33,25 @@ public:
 
     void SendText(const std::string& text, const std::string& host) override;
 
+    void FormClose();
+
     void SndBtnClick();
     void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram);
+    void EditPopup1Popup();
+    void AddHost1Click();
+    void RemoveHost1Click();
+    void SortHosts1Click();
+    void AddMessage1Click();
+    void RemoveMessage1Click();
+    void SortMessages1Click();
     void Clearreceived1Click();
+
+    // The window's outer bounds, frame and caption included, as the settings file keeps them.
+    QRect outerBounds() const { return frameGeometry(); }
+    void setOuterPosition(QPoint topLeft);
+    void setOuterSize(QSize size);
+    ListBox& hostList() { return *hostList_; }
+    ListBox& messageList() { return *messageList_; }
 
     // MessageWindow
     std::string hostText() const override;
@@ -53,22 +70,37 @@ public:
     QComboBox* Msg = nullptr;
     QPushButton* SndBtn = nullptr;
     QMenu* EditPopup1 = nullptr;
+    QAction* AddHost1 = nullptr;
+    QAction* RemoveHost1 = nullptr;
+    QAction* SortHosts1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* AddMessage1 = nullptr;
+    QAction* RemoveMessage1 = nullptr;
+    QAction* SortMessages1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Clearreceived1 = nullptr;
     std::unique_ptr<quillet::UdpClient> IdUDPClient1;
     std::unique_ptr<quillet::UdpServer> IdUDPServer1;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
+    void createEditMenu();
     void createUdpComponents();
     void layOutControls();
     void scheduleRefresh();
     void refresh();
 
     quillet::MessageExchange exchange_;
+    std::unique_ptr<ListBox> hostList_;
+    std::unique_ptr<ListBox> messageList_;
+    // Outer size from the settings file, applied again once the window manager's frame is known.
+    std::optional<QSize> wantedOuterSize_;
     // What the message logic has changed since the widgets were last brought up to date.
     struct PendingChanges {
         QStringList logLines;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/lists/TextList.h"
+
+#include <string_view>
+
+class QComboBox;
+
+// An editable box and the list behind its drop-down. Commands change the list and the drop-down
+// follows; the text in the box is never touched.
+class ListBox final {
+public:
+    explicit ListBox(QComboBox* box);
+
+    quillet::TextList& list() { return list_; }
+
+    void add();    // the box's text, unless empty or held already
+    void remove(); // the first item equal to the box's text
+    void setSorted(bool sorted);
+    // Shows the list's items in the drop-down, after a load or any change.
+    void showItems();
+
+private:
+    QComboBox* box_;
+    quillet::TextList list_;
+};
