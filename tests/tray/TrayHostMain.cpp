@@ -70,7 +70,8 @@ public:
     void SetForegroundTaskbarWindow() override {}
     void Terminate() override {
         say("terminate");
-        quit();
+        // The loop may not run yet: the request waits for it.
+        QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
     }
     void ShowException(std::exception_ptr error) override {
         try {

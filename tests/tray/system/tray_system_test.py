@@ -1,0 +1,257 @@
+"""The tray icon on a real X11 tray (trayer under Xvfb), driven with xdotool.
+
+  tray_system_test.py --host PATH [--quillet PATH] [--screenshots DIR] [unittest options]
+
+--host is the tray host test program, --quillet the real program; the tests of a program not
+given are skipped. --screenshots saves pictures of the tray for the documentation."""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, tools_missing, wait_for  # noqa: E402
+
+ARGS = None
+
+RED = (0xe0, 0x18, 0x18)      # the offline picture's no-entry mark
+YELLOW = (0xff, 0xd8, 0x10)   # the online picture's link
+
+
+def centre(icon):
+    return icon["x"] + icon["width"] // 2, icon["y"] + icon["height"] // 2
+
+
+class TrayTestCase(unittest.TestCase):
+    name = None
+
+    def setUp(self):
+        missing = tools_missing()
+        if missing:
+            self.skipTest("missing tools: " + " ".join(missing))
+        self.desktop = Desktop()
+        self.addCleanup(self.desktop.close)
+
+    def docked(self, timeout=10.0):
+        return wait_for(lambda: self.desktop.docked_icon(self.name), timeout,
+                        what=f"{self.name} to dock in the tray")
+
+    def picture_colours(self, icon):
+        return self.desktop.pixels(icon["x"], icon["y"], icon["width"], icon["height"])
+
+    def wait_tooltip(self, icon, program_windows):
+        x, y = centre(icon)
+        # Qt shows a tooltip once the pointer rests after moving inside the window.
+        self.desktop.move(x - 3, y - 3)
+        self.desktop.move(x, y)
+        return wait_for(lambda: self.desktop.popups(self.name, program_windows), 10,
+                        what="a tooltip")[0]
+
+    def save(self, file_name, crop="320x160+704+0"):
+        if ARGS.screenshots:
+            os.makedirs(ARGS.screenshots, exist_ok=True)
+            self.desktop.screenshot(os.path.join(ARGS.screenshots, file_name), crop)
+
+
+@unittest.skipUnless(lambda: ARGS.host, "no tray host program given")
+class TrayHostTest(TrayTestCase):
+    name = "quillet_tray_host"
+
+    def start_host(self, *options):
+        host = self.desktop.start([ARGS.host] + list(options))
+        host.wait_line("ready xcb")
+        return host
+
+    def baseline_windows(self):
+        return [w[1] for w in self.desktop.windows() if w[2] == self.name]
+
+    def test_docks_with_tooltip_and_offline_picture_and_follows_changes(self):
+        self.desktop.start_tray()
+        host = self.start_host()
+        icon = self.docked()
+        colours = self.picture_colours(icon)
+        self.assertIn(RED, colours)
+        self.assertNotIn(YELLOW, colours)
+        self.save("tray-offline.png")
+
+        own = self.baseline_windows()
+        tip = self.wait_tooltip(icon, own)
+        self.save("tray-tooltip.png")
+        short_width = tip[3]
+        self.desktop.move(10, 300)
+        wait_for(lambda: not self.desktop.mapped(tip[1]), what="the tooltip to go")
+
+        host.send("online")
+        host.wait_line("done online")
+        wait_for(lambda: YELLOW in self.picture_colours(icon), what="the online picture")
+        self.assertNotIn(RED, self.picture_colours(icon))
+        self.save("tray-online.png")
+
+        host.send("hint Quillet - the gateway is online now")
+        host.wait_line("done hint Quillet - the gateway is online now")
+        tip = self.wait_tooltip(icon, own)
+        self.assertGreater(tip[3], short_width, "the tooltip shows the new, longer hint")
+
+    def test_presses_and_double_clicks_reach_the_events(self):
+        self.desktop.start_tray()
+        host = self.start_host("--menus")
+        icon = self.docked()
+        x, y = centre(icon)
+        own = self.baseline_windows()
+
+        # A press opens its menu, which takes the pointer.
+        for button, event, menu in ((1, "LButtonDown", "left"), (3, "RButtonDown", "right")):
+            with self.subTest(button=button):
+                start = len(host.output())
+                self.desktop.click(x, y, button)
+                host.wait_line(event, start=start)
+                host.wait_line(f"menu {menu} open", start=start)
+                wait_for(lambda: self.desktop.popups(self.name, own), what="the menu")
+                if button == 1:
+                    self.save("tray-menu.png")
+                self.desktop.key("Escape")
+                host.wait_line(f"menu {menu} closed", start=start)
+
+        # A double click is reported as one, and opens no menu.
+        start = len(host.output())
+        self.desktop.click(x, y, 1, repeat=2)
+        host.wait_line("LButtonDblClick", start=start)
+        host.wait_line("LButtonUp", start=start)
+        self.assertNotIn("LButtonDown", host.output()[start:])
+        self.assertNotIn("menu left open", host.output()[start:])
+
+        start = len(host.output())
+        self.desktop.click(x, y, 3, repeat=2)
+        host.wait_line("RButtonDblClick", start=start)
+        self.assertNotIn("RButtonDown", host.output()[start:])
+        self.assertEqual(host.wait_exit(), 0)
+
+    def test_icon_comes_back_when_the_tray_restarts(self):
+        self.desktop.start_tray()
+        host = self.start_host()
+        self.docked()
+        for how in (signal.SIGTERM, signal.SIGKILL):
+            with self.subTest(signal=how.name):
+                self.desktop.stop_tray(how)
+                wait_for(lambda: self.desktop.docked_icon(self.name) is None,
+                         what="the icon to leave with the tray")
+                self.assertEqual(self.desktop.stray_windows(self.name), [])
+                self.desktop.start_tray()
+                icon = self.docked()
+                self.assertEqual(self.desktop.stray_windows(self.name), [])
+                self.assertIn(RED, self.picture_colours(icon))
+                start = len(host.output())
+                self.desktop.click(*centre(icon), 1)
+                host.wait_line("LButtonDown", start=start)
+
+    def test_sigterm_removes_the_icon_and_ends_cleanly(self):
+        self.desktop.start_tray()
+        host = self.start_host()
+        self.docked()
+        host.process.send_signal(signal.SIGTERM)
+        self.assertEqual(host.wait_exit(), 0)
+        self.assertIn("ended", host.output())
+        self.assertIsNone(self.desktop.docked_icon(self.name))
+
+    def test_add_waits_for_a_tray_that_starts_later(self):
+        host = self.desktop.start([ARGS.host, "--patience", "20000"])
+        # The add is waiting: nothing is ready, nothing is on the desktop.
+        self.assertEqual(self.desktop.stray_windows(self.name), [])
+        self.desktop.start_tray()
+        host.wait_line("ready xcb", timeout=25)
+        self.assertNotIn("terminate", host.output())
+        self.docked()
+
+    def test_no_tray_at_all_is_a_refused_add(self):
+        host = self.desktop.start([ARGS.host, "--patience", "300"])
+        host.wait_line("box Application Error: Cannot Create System Shell Notification Icon")
+        host.wait_line("terminate")
+        self.assertEqual(host.wait_exit(), 0)
+
+
+@unittest.skipUnless(lambda: ARGS.quillet, "no quillet program given")
+class QuilletTrayTest(TrayTestCase):
+    """The real program, in a network namespace of its own so that what it sends stays there."""
+    name = "quillet"
+
+    def setUp(self):
+        super().setUp()
+        if os.geteuid() != 0 or shutil.which("ip") is None:
+            self.skipTest("network namespaces need root and iproute2")
+        self.namespace = f"qtray{os.getpid()}"
+        subprocess.run(["ip", "netns", "add", self.namespace], check=True)
+        self.addCleanup(self.remove_namespace)
+        subprocess.run(["ip", "-n", self.namespace, "link", "set", "lo", "up"], check=True)
+        os.makedirs(f"/etc/netns/{self.namespace}", exist_ok=True)
+        with open(f"/etc/netns/{self.namespace}/resolv.conf", "w") as resolv:
+            resolv.write("nameserver 127.0.0.1\n")
+        # The settings file lives beside the program: each run gets its own copy.
+        self.folder = tempfile.mkdtemp(prefix="quillet-tray-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.program = os.path.join(self.folder, "quillet")
+        shutil.copy2(ARGS.quillet, self.program)
+        with open(os.path.join(self.folder, "quillet.ini"), "w") as ini:
+            ini.write("[DUN]\nGateway=127.0.0.1\n")
+
+    def remove_namespace(self):
+        pids = subprocess.run(["ip", "netns", "pids", self.namespace], capture_output=True,
+                              text=True).stdout.split()
+        for pid in pids:
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        subprocess.run(["ip", "netns", "del", self.namespace], check=False)
+        shutil.rmtree(f"/etc/netns/{self.namespace}", ignore_errors=True)
+
+    def start_quillet(self):
+        return self.desktop.start([self.program],
+                                  prefix=["ip", "netns", "exec", self.namespace])
+
+    def test_docks_with_tooltip_and_offline_picture(self):
+        self.desktop.start_tray()
+        self.start_quillet()
+        icon = self.docked(15)
+        colours = self.picture_colours(icon)
+        self.assertIn(RED, colours)
+        self.assertNotIn(YELLOW, colours)
+        own = [w[1] for w in self.desktop.windows() if w[2] == self.name]
+        self.wait_tooltip(icon, own)
+        self.save("quillet-tray.png")
+
+    def test_sigterm_removes_the_icon(self):
+        self.desktop.start_tray()
+        quillet = self.start_quillet()
+        self.docked(15)
+        quillet.process.send_signal(signal.SIGTERM)
+        self.assertEqual(quillet.wait_exit(), 0)
+        self.assertIsNone(self.desktop.docked_icon(self.name))
+
+    def test_right_double_click_ends_the_program(self):
+        self.desktop.start_tray()
+        quillet = self.start_quillet()
+        icon = self.docked(15)
+        self.desktop.click(*centre(icon), 3, repeat=2)
+        self.assertEqual(quillet.wait_exit(), 0)
+        self.assertIsNone(self.desktop.docked_icon(self.name))
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host")
+    parser.add_argument("--quillet")
+    parser.add_argument("--screenshots")
+    ARGS, rest = parser.parse_known_args()
+    TrayHostTest.__unittest_skip__ = not ARGS.host
+    QuilletTrayTest.__unittest_skip__ = not ARGS.quillet
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
