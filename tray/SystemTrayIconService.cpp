@@ -1,6 +1,7 @@
 #include "tray/SystemTrayIconService.h"
 
 #include "tray/ClickSequencer.h"
+#include "tray/TrayActivation.h"
 #include "tray/TrayMessage.h"
 #include "tray/UtilityWindow.h"
 
@@ -65,24 +66,7 @@ bool TSystemTrayIconService::Add(const TNotifyIconData& data) {
     icon.tray->setToolTip(QString::fromLocal8Bit(icon.data.szTip));
     QObject::connect(icon.tray.get(), &QSystemTrayIcon::activated, icon.tray.get(),
                      [self, report](QSystemTrayIcon::ActivationReason reason) {
-                         switch (reason) {
-                         case QSystemTrayIcon::Trigger:
-                             // Held, so that a double click that follows is reported alone.
-                             self->clicks->Press(TClickSequencer::Button::Left, now());
-                             break;
-                         case QSystemTrayIcon::DoubleClick:
-                             if (self->clicks->Holding())
-                                 self->clicks->Press(TClickSequencer::Button::Left, now());
-                             else
-                                 report(WM_LBUTTONDBLCLK);
-                             break;
-                         case QSystemTrayIcon::Context:
-                             self->clicks->Flush();
-                             report(WM_RBUTTONDOWN);
-                             break;
-                         default:
-                             break;
-                         }
+                         ReportActivation(reason, now(), *self->clicks, report);
                      });
     icon.tray->show();
     return true;
