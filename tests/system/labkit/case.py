@@ -127,9 +127,15 @@ class LabTestCase(unittest.TestCase):
         self.lab = Lab(Options.quillet, hosts=self.HOSTS, tray=self.TRAY).up()
         self.addCleanup(self._close_lab)
 
+    def _failed(self):
+        result = getattr(getattr(self, '_outcome', None), 'result', None)
+        if result is None:
+            return False
+        return any(test is self or getattr(test, 'test_case', None) is self
+                   for test, _ in result.errors + result.failures)
+
     def _close_lab(self):
-        outcome = getattr(self, '_outcome', None)
-        if outcome is not None and not getattr(outcome, 'success', True):
+        if self._failed():
             name = self.id().split('.', 1)[-1]
             self.lab.save_artifacts(Options.artifacts, name)
             for copy in self.lab.copies:
@@ -139,10 +145,15 @@ class LabTestCase(unittest.TestCase):
                              % Options.artifacts)
         self.lab.down()
 
-    def start_on(self, number, receiving=True, **msgbox):
+    def start_on(self, number, receiving=True, gateway=None, **msgbox):
         """Starts a copy on host 10.77.0.<number> with its window at a place of its own."""
         settings = {'MsgBox': dict(window_position(number - 2), **msgbox)}
+        if gateway is not None:
+            settings['DUN'] = {'Gateway': gateway}
         return self.lab.start(self.lab.host(number), settings, receiving=receiving)
+
+    def address(self, number):
+        return self.lab.host(number).address
 
     def send_from(self, number, payload, to, tool='socat', port=peers.PORT):
         peers.send(self.lab.host(number), payload, to, port=port, tool=tool)

@@ -165,7 +165,9 @@ class Display:
     # -- mouse and keyboard ----------------------------------------------------------------
 
     def move_to(self, x, y):
-        self.xdotool('mousemove', '--sync', x, y)
+        # No --sync: it waits for a motion that never comes when the pointer is there already.
+        # The server takes the test events in order, so a click that follows lands here.
+        self.xdotool('mousemove', x, y)
 
     def click_at(self, x, y, button=1, repeat=1):
         self.move_to(x, y)

@@ -241,14 +241,19 @@ class MessageBox:
         return self.display.window_name(self.wid)
 
     def text(self):
-        """The box's text, from the copy that Ctrl+C makes of a message box:
+        """The box's text, from the copy that Ctrl+C makes of a message box (as on Windows):
         a dashed line, the title, a dashed line, the text, a dashed line, the buttons."""
         def copy():
             self.display.focus(self.wid)
             self.display.key('ctrl+c')
-        copied = self.display.copy_through_clipboard(copy, 'the box %r' % self.title)
-        parts = [p for p in re.split(r'-{20,}\n?', copied.replace('\r\n', '\n'))]
-        parts = [p for p in parts if p != '']
+        try:
+            copied = self.display.copy_through_clipboard(copy, 'the box %r' % self.title,
+                                                         attempts=2)
+        except proc.WaitTimeout:
+            raise AssertionError('the box %r copies nothing on Ctrl+C, so its text cannot be read '
+                                 '(a message box copies its title, text and buttons on Ctrl+C)'
+                                 % self.title) from None
+        parts = [p for p in re.split(r'-{20,}\n?', copied.replace('\r\n', '\n')) if p != '']
         return parts[1].rstrip('\n') if len(parts) > 1 else copied
 
     def close(self):
