@@ -1,6 +1,9 @@
 #include "app/Application.h"
 
+#include "core/settings/SettingsPath.h"
 #include "core/shell/ErrorText.h"
+
+#include <QFile>
 
 #include <QMessageBox>
 #include <QWindow>
@@ -73,6 +76,10 @@ void TApplication::BringToFront() {
         return;
     window->raise();
     window->activateWindow();
+}
+
+std::string TApplication::SettingsFile() const {
+    return quillet::settingsPathFor(QFile::encodeName(applicationFilePath()).toStdString());
 }
 
 void showAlreadyRunning() {

@@ -45,6 +45,7 @@ public:
     void Terminate() override;
     void BringToFront() override;
     QString HelpFile() const override { return HelpFileName; }
+    std::string SettingsFile() const override;
 
 private:
     struct OwnedForm {

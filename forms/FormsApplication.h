@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 class QString;
 namespace quillet {
@@ -22,6 +23,8 @@ public:
     // and enabled.
     virtual void BringToFront() = 0;
     virtual QString HelpFile() const = 0;
+    // The settings file: beside the executable, named after it.
+    virtual std::string SettingsFile() const = 0;
 };
 
 // The program's one application object.

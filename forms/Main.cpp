@@ -4,7 +4,6 @@
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/Send.h"
-#include "forms/SettingsFile.h"
 
 #include "core/settings/GatewaySettings.h"
 
@@ -53,11 +52,11 @@ void TForm1::createMenus() {
 }
 
 void TForm1::FormCreate() {
-    Link.GatewayHost = quillet::loadGatewayHost(settingsFilePath());
+    Link.GatewayHost = quillet::loadGatewayHost(Application->SettingsFile());
 }
 
 void TForm1::FormClose() {
-    quillet::saveGatewayHost(settingsFilePath(), Link.GatewayHost);
+    quillet::saveGatewayHost(Application->SettingsFile(), Link.GatewayHost);
 }
 
 bool TForm1::ReceiveFlag() const {

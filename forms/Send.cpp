@@ -3,7 +3,6 @@
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/Main.h"
-#include "forms/SettingsFile.h"
 #include "forms/SndFormSettings.h"
 
 #include "core/settings/SendFormSettings.h"
@@ -129,7 +128,7 @@ void TSndForm::createUdpComponents() {
 
 void TSndForm::FormCreate() {
     SndFormSettings settings(*this);
-    quillet::loadSendFormSettings(settingsFilePath(), settings);
+    quillet::loadSendFormSettings(Application->SettingsFile(), settings);
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
@@ -150,7 +149,7 @@ void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
 
 void TSndForm::FormClose() {
     SndFormSettings settings(*this);
-    quillet::saveSendFormSettings(settingsFilePath(), settings);
+    quillet::saveSendFormSettings(Application->SettingsFile(), settings);
 }
 
 // The check marks follow the lists' flags, which the settings file may have set.

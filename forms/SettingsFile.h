@@ -1,6 +1,0 @@
-#pragma once
-
-#include <string>
-
-// The settings file beside the running executable.
-std::string settingsFilePath();

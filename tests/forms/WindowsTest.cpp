@@ -1,0 +1,247 @@
+#include "FormsFixture.h"
+
+#include "forms/About.h"
+#include "forms/Main.h"
+#include "forms/Send.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+
+#include "core/net/NetError.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QStringList dropDownItems(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+// The three windows built as start-up builds them, on a settings file of the test's own and a
+// free port, so tests may run side by side.
+class Windows : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        port = freeUdpPort();
+        settingsFile = folder.filePath(QStringLiteral("quillet.ini")).toStdString();
+        app = std::make_unique<RecordingApplication>(settingsFile);
+    }
+
+    void start(const std::string& extraSettings = {}) {
+        std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n"
+                                                      << extraSettings;
+        Form1 = new TForm1;
+        Form1->FormCreate();
+        AbtForm = new TAbtForm;
+        SndForm = new TSndForm;
+        SndForm->FormCreate();
+    }
+
+    void TearDown() override {
+        delete std::exchange(SndForm, nullptr);
+        delete std::exchange(AbtForm, nullptr);
+        delete std::exchange(Form1, nullptr);
+        QCoreApplication::processEvents(); // jobs queued for the windows now find them gone
+    }
+
+    bool logHolds(const QString& line) {
+        return waitUntil([&] { return SndForm->Rx->toPlainText().contains(line); });
+    }
+
+    QTemporaryDir folder;
+    int port = 0;
+    std::string settingsFile;
+    std::unique_ptr<RecordingApplication> app;
+};
+
+} // namespace
+
+TEST_F(Windows, EnterInTheMessageBoxSendsAndEnterInTheHostBoxDoesNot) {
+    start();
+    SndForm->ToHost->setEditText(QStringLiteral("127.0.0.1"));
+    SndForm->Msg->setEditText(QStringLiteral("first"));
+    QTest::keyClick(SndForm->ToHost->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("first"));
+
+    QTest::keyClick(SndForm->Msg->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(SndForm->Msg->currentText(), QString());
+    EXPECT_EQ(SndForm->Msg->count(), 0) << "the message list is not touched";
+    ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: first")));
+    EXPECT_EQ(SndForm->Rx->document()->blockCount(), 1) << "Enter in the host box sent something";
+    EXPECT_EQ(SndForm->StatusBar->currentMessage(),
+              QStringLiteral("Message Received from 127.0.0.1"));
+    EXPECT_TRUE(SndForm->isVisible()) << "a message brings the window up while Receive is on";
+}
+
+TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
+    start();
+    SndForm->ToHost->setEditText(QStringLiteral("no-such-host.invalid"));
+    SndForm->Msg->setEditText(QStringLiteral("kept"));
+    EXPECT_THROW(SndForm->SndBtnClick(), std::exception);
+    EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("kept"));
+    EXPECT_EQ(SndForm->StatusBar->currentMessage(), QString());
+}
+
+TEST_F(Windows, WithReceiveOffAMessageIsAnsweredAndTheWindowStaysHidden) {
+    start();
+    Form1->Receive->trigger();
+    ASSERT_FALSE(Form1->ReceiveFlag());
+    SndForm->SendText("hello", "127.0.0.1");
+    // Our own copy answers itself; the answer is a system message, which always shows.
+    ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: System Message >> Receive turned off")));
+    EXPECT_TRUE(SndForm->Rx->toPlainText().startsWith(QStringLiteral("127.0.0.1: hello\n")));
+    EXPECT_TRUE(SndForm->isVisible());
+}
+
+TEST_F(Windows, StartWithoutSettingsUsesTheDefaults) {
+    start();
+    EXPECT_EQ(SndForm->outerBounds(), QRect(100, 100, 400, 300));
+    EXPECT_EQ(Form1->Link.GatewayHost, "");
+    EXPECT_FALSE(SndForm->isVisible());
+    EXPECT_TRUE(SndForm->IdUDPServer1->active());
+}
+
+TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
+    start("Top=-20\r\nLeft=3000\r\nHeight=250\r\nWidth=700\r\nHSort=2\r\n"
+          "[Hosts]\r\n0=zeta\r\nb=Alpha\r\n7=mid\r\n[Messages]\r\n0=second\r\n1=first\r\n"
+          "[DUN]\r\nGateway=127.0.0.9 \r\n");
+    EXPECT_EQ(SndForm->outerBounds(), QRect(3000, -20, 700, 250));
+    EXPECT_EQ(
+        dropDownItems(SndForm->ToHost),
+        (QStringList{QStringLiteral("Alpha"), QStringLiteral("mid"), QStringLiteral("zeta")}));
+    EXPECT_EQ(dropDownItems(SndForm->Msg),
+              (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+    EXPECT_EQ(Form1->Link.GatewayHost, "127.0.0.9");
+
+    EXPECT_FALSE(SndForm->SortHosts1->isChecked()) << "the marks follow at the first opening";
+    SndForm->EditPopup1Popup();
+    EXPECT_TRUE(SndForm->SortHosts1->isChecked());
+    EXPECT_FALSE(SndForm->SortMessages1->isChecked());
+    SndForm->SortHosts1->trigger();
+    EXPECT_FALSE(SndForm->hostList().list().sorted());
+}
+
+TEST_F(Windows, EditMenuChangesTheListsButNeverTheBoxesText) {
+    start();
+    SndForm->ToHost->setEditText(QStringLiteral("alpha"));
+    SndForm->AddHost1->trigger();
+    SndForm->ToHost->setEditText(QStringLiteral("ALPHA"));
+    SndForm->AddHost1->trigger();
+    EXPECT_EQ(dropDownItems(SndForm->ToHost), QStringList{QStringLiteral("alpha")});
+    EXPECT_EQ(SndForm->ToHost->currentText(), QStringLiteral("ALPHA"));
+    SndForm->RemoveHost1->trigger();
+    EXPECT_EQ(SndForm->ToHost->count(), 0);
+    EXPECT_EQ(SndForm->ToHost->currentText(), QStringLiteral("ALPHA"));
+
+    SndForm->Msg->setEditText(QStringLiteral("see you"));
+    SndForm->AddMessage1->trigger();
+    EXPECT_EQ(dropDownItems(SndForm->Msg), QStringList{QStringLiteral("see you")});
+    SndForm->RemoveMessage1->trigger();
+    EXPECT_EQ(SndForm->Msg->count(), 0);
+}
+
+TEST_F(Windows, ClearReceivedEmptiesOnlyTheLog) {
+    start();
+    SndForm->SendText("to clear", "127.0.0.1");
+    ASSERT_TRUE(logHolds(QStringLiteral("to clear")));
+    SndForm->Msg->setEditText(QStringLiteral("typed"));
+    SndForm->Clearreceived1->trigger();
+    EXPECT_TRUE(SndForm->Rx->toPlainText().isEmpty());
+    EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(SndForm->ToHost->currentText(), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(Windows, ClosingTheWindowSavesItsSettingsAndHidesIt) {
+    start("[DUN]\r\nGateway=LocalHost\r\n");
+    SndForm->showAndBringToFront();
+    ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
+    SndForm->setOuterPosition({40, 50});
+    SndForm->ToHost->setEditText(QStringLiteral("b=c"));
+    SndForm->AddHost1->trigger();
+    SndForm->SortMessages1->trigger();
+    SndForm->close();
+    EXPECT_FALSE(SndForm->isVisible());
+    const std::string saved = readFile(settingsFile);
+    // Port stood in the file already and keeps its line; the other keys are appended in order.
+    const std::string msgBox = "[MsgBox]\r\nPort=" + std::to_string(port) +
+                               "\r\nTop=50\r\nLeft=40\r\nHeight=300\r\nWidth=400\r\n"
+                               "HSort=0\r\nMSort=1\r\n";
+    EXPECT_EQ(saved.rfind(msgBox, 0), 0u) << saved;
+    EXPECT_NE(saved.find("[Hosts]\r\n0=b=c\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("[Messages]"), std::string::npos) << "an empty list has no section";
+    EXPECT_NE(saved.find("Gateway=LocalHost"), std::string::npos) << saved;
+}
+
+TEST_F(Windows, FailedSaveKeepsTheWindowOpenAndTheProgramRunning) {
+    start();
+    SndForm->showAndBringToFront();
+    ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
+    app->settingsFile = folder.filePath(QStringLiteral("missing/quillet.ini")).toStdString();
+
+    SndForm->close();
+    EXPECT_TRUE(SndForm->isVisible());
+    Form1->Exit1->trigger();
+    EXPECT_EQ(app->terminateRequests, 0);
+    const std::string expected = "Unable to write to " + app->settingsFile + ".";
+    EXPECT_EQ(app->errors, (std::vector<std::string>{expected, expected}));
+
+    app->settingsFile = settingsFile;
+    Form1->Exit1->trigger();
+    EXPECT_EQ(app->terminateRequests, 1);
+}
+
+TEST_F(Windows, ClosingTheServerDropsDatagramsNotYetHandled) {
+    start();
+    for (int i = 0; i < 20; ++i)
+        SndForm->SendText("late " + std::to_string(i), "127.0.0.1");
+    // Give the listener time to hand a batch over, but do not let the main thread run it.
+    QThread::msleep(100);
+    delete std::exchange(SndForm, nullptr);
+    QCoreApplication::processEvents(); // the queued batch runs now and must touch nothing
+    SUCCEED();
+}
+
+TEST_F(Windows, PortTakenAtStartIsOneErrorAndSendingStillWorks) {
+    const int blocker = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n";
+    Form1 = new TForm1;
+    Form1->FormCreate();
+    AbtForm = new TAbtForm;
+    SndForm = new TSndForm;
+    EXPECT_THROW(SndForm->FormCreate(), quillet::NetError);
+    EXPECT_FALSE(SndForm->IdUDPServer1->active());
+    EXPECT_NO_THROW(SndForm->SendText("still sends", "127.0.0.1"));
+    char buffer[64] = {};
+    EXPECT_EQ(::recv(blocker, buffer, sizeof buffer, MSG_DONTWAIT), 11);
+    EXPECT_STREQ(buffer, "still sends");
+    EXPECT_EQ(::recv(blocker, buffer, sizeof buffer, MSG_DONTWAIT), -1) << "no status request";
+    ::close(blocker);
+}
