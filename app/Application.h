@@ -2,6 +2,8 @@
 
 #include "app/QtHandOver.h"
 #include "forms/FormsApplication.h"
+#include "tray/ApplicationShell.h"
+#include "tray/NotifyIconService.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -12,7 +14,11 @@
 
 // The application object: title, help file, the windows it owns in creation order, the message
 // loop, and the one barrier that turns errors leaving any handler into the error box.
-class TApplication final : public QApplication, public FormsApplication {
+class QSessionManager;
+
+class TApplication final : public QApplication,
+                           public FormsApplication,
+                           public quillet::TApplicationShell {
     Q_OBJECT
 
 public:
@@ -45,6 +51,21 @@ public:
     void Terminate() override;
     void BringToFront() override;
     QString HelpFile() const override { return HelpFileName; }
+    quillet::TApplicationShell& TrayShell() override { return *this; }
+    quillet::TNotifyIconService& NotifyIconService() override;
+
+    // TApplicationShell; ShowException and Terminate are shared with FormsApplication.
+    QPixmap Icon() const override;
+    void Minimize() override;
+    void Restore() override;
+    void SetOnMinimize(quillet::TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
+    void SetOnRestore(quillet::TNotifyEvent handler) override { onRestore_ = std::move(handler); }
+    void ShowTaskbarWindow(quillet::TShowCommand command) override;
+    void SetForegroundTaskbarWindow() override;
+    void ShowMessageBox(const QString& text, const QString& caption) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     std::string SettingsFile() const override;
 
 private:
@@ -56,6 +77,19 @@ private:
     QtHandOver handOver_{this};
     std::vector<OwnedForm> forms_;
     QPointer<QWidget> lastActive_;
+
+    void endLoop();
+    void answerLogOffQuery(QSessionManager& manager);
+
+    // Made when the main window first asks for it, so a refused start touches no tray.
+    std::unique_ptr<quillet::TNotifyIconService> notifyIcons_;
+    bool minimized_ = false;
+    bool changingState_ = false;
+    // The windows that went down with the application, and those taken off the taskbar.
+    std::vector<QPointer<QWidget>> minimizedWindows_;
+    std::vector<QPointer<QWidget>> hiddenWindows_;
+    quillet::TNotifyEvent onMinimize_;
+    quillet::TNotifyEvent onRestore_;
 };
 
 template <typename Form> void TApplication::CreateForm(Form*& reference) {

@@ -6,7 +6,9 @@
 class QString;
 namespace quillet {
 class HandOver;
-}
+class TApplicationShell;
+class TNotifyIconService;
+} // namespace quillet
 
 // What the windows need of the application object. The application in app/ provides it.
 class FormsApplication {
@@ -23,6 +25,9 @@ public:
     // and enabled.
     virtual void BringToFront() = 0;
     virtual QString HelpFile() const = 0;
+    // The application object as the tray icon sees it, and the desktop's notification area.
+    virtual quillet::TApplicationShell& TrayShell() = 0;
+    virtual quillet::TNotifyIconService& NotifyIconService() = 0;
     // The settings file: beside the executable, named after it.
     virtual std::string SettingsFile() const = 0;
 };

@@ -6,6 +6,7 @@
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
+#include "tray/Pictures.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,12 +27,44 @@ constexpr int gatewayHostMaxLength = 255;
 
 TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Quillet"));
+    // The window's components in their order; the tray icon is added as soon as it is built.
+    createTray();
     createMenus();
+    createImageList();
+    finishTray();
     // The menus need a native window to belong to, although this one is never shown.
     winId();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::createTray() {
+    using namespace quillet;
+    Tray = new TTrayComp(this, Application->TrayShell(), Application->NotifyIconService());
+    Tray->SetVisible(true);
+    Tray->SetHint(QStringLiteral("Quillet"));
+    Tray->SetHide(true);
+    Tray->SetRestoreOn(arNone);
+    Tray->SetPopupMenuOn(arNone);
+}
+
+void TForm1::createImageList() {
+    ImageList = new quillet::TImageList(this);
+    ImageList->Add(quillet::OfflinePicture());
+    ImageList->Add(quillet::OnlinePicture());
+}
+
+// What refers to other components is set once they all exist; then the icon shows its first
+// picture.
+void TForm1::finishTray() {
+    using quillet::BindNotify;
+    Tray->SetIcons(ImageList);
+    Tray->SetOnLButtonDblClick(BindNotify(this, &TForm1::StatusClick));
+    Tray->SetOnLButtonDown(BindNotify(this, &TForm1::GoPopupL));
+    Tray->SetOnRButtonDblClick(BindNotify(this, &TForm1::Exit1Click));
+    Tray->SetOnRButtonDown(BindNotify(this, &TForm1::GoPopupR));
+    Tray->Loaded();
+}
 
 void TForm1::createMenus() {
     PopupL = new QMenu(this);
@@ -63,7 +96,9 @@ bool TForm1::ReceiveFlag() const {
     return Receive->isChecked();
 }
 
-void TForm1::SetIconIndex(int) {}
+void TForm1::SetIconIndex(int index) {
+    Tray->SetIconIndex(index);
+}
 
 void TForm1::GoPopupL() {
     const auto items = PopupL->actions();

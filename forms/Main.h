@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/gateway/GatewayLink.h"
+#include "tray/ImageList.h"
+#include "tray/Traycomp.h"
 
 #include <QWidget>
 
@@ -35,7 +37,9 @@ public:
     void PopupDialClick();
     void PopupHangClick();
 
+    quillet::TTrayComp* Tray = nullptr;
     QMenu* PopupL = nullptr;
+    quillet::TImageList* ImageList = nullptr;
     QAction* SendMessage1 = nullptr;
     QAction* N1 = nullptr;
     QMenu* PopupR = nullptr;
@@ -52,7 +56,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void createTray();
     void createMenus();
+    void createImageList();
+    void finishTray();
     void addGatewayItem();
     void popUp(QMenu* menu);
 

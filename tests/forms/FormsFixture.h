@@ -2,6 +2,8 @@
 
 #include "core/net/HandOver.h"
 #include "forms/FormsApplication.h"
+#include "tests/tray/FakeApplicationShell.h"
+#include "tests/tray/FakeNotifyIconService.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +22,8 @@ public:
     std::vector<std::string> errors;
     int terminateRequests = 0;
     std::string settingsFile;
+    FakeApplicationShell trayShell;
+    FakeNotifyIconService notifyIcons;
 
     void ShowException(std::exception_ptr error) override;
     quillet::HandOver& MainThreadHandOver() override { return *this; }
@@ -27,6 +31,8 @@ public:
     void BringToFront() override {}
     QString HelpFile() const override { return QStringLiteral("Quillet.html"); }
     std::string SettingsFile() const override { return settingsFile; }
+    quillet::TApplicationShell& TrayShell() override { return trayShell; }
+    quillet::TNotifyIconService& NotifyIconService() override { return notifyIcons; }
     void post(std::function<void()> job) override;
 };
 
