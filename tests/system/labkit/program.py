@@ -104,7 +104,12 @@ class Quillet:
     # -- windows ----------------------------------------------------------------------------
 
     def windows(self, name=None):
-        return self.display.search(name=name, pid=self.pid)
+        """The windows of this copy that are shown, its tray icon left out."""
+        icons = set(self.display.tray_icons())
+        return [w for w in self.display.search(name=name, pid=self.pid) if w not in icons]
+
+    def tray_icons(self):
+        return [w for w in self.display.tray_icons() if self.display.window_pid(w) == self.pid]
 
     def send_window(self, timeout=10):
         """The Send/Receive window, once it is shown."""
@@ -130,8 +135,7 @@ class Quillet:
     def tray_icon(self, timeout=10):
         """The window of this copy's icon docked in the tray."""
         return proc.wait_until(
-            lambda: next((w for w in self.display.tray_icons()
-                          if self.display.window_pid(w) == self.pid), None),
+            lambda: next(iter(self.tray_icons()), None),
             'the tray icon of quillet on %s' % self.host, timeout=timeout,
             describe=lambda: 'icons %s; %s' % (
                 [(w, self.display.window_pid(w)) for w in self.display.tray_icons()],
@@ -155,6 +159,20 @@ class Quillet:
     def switch_receive(self):
         # The right menu: About, Help, Gateway, Receive, Exit.
         self.choose_from_tray_menu(3, 4)
+
+    def set_gateway(self, text):
+        self.choose_from_tray_menu(3, 3)
+        box = self.message_box('Set Gateway')
+        # The field opens with the present address, all of it selected.
+        self.display.focus(box.wid)
+        self.display.key('ctrl+a', 'BackSpace')
+        if text:
+            self.display.type(text)
+        self.display.key('Return')
+        proc.wait_until(lambda: not self.windows('Set Gateway'), 'the Set Gateway box to close')
+
+    def exit_from_tray(self):
+        self.choose_from_tray_menu(3, 5)
 
     def show_send_window(self):
         # The left menu: Send Message, a separator, the gateway command.
