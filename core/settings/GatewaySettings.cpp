@@ -14,7 +14,8 @@ std::string loadGatewayHost(const std::string& settingsPath) {
 void saveGatewayHost(const std::string& settingsPath, std::string_view gatewayHost) {
     IniStore store(settingsPath);
     store.writeString("DUN", "Gateway", gatewayHost);
-    // No flush: the program is on its way out, and the new file is in place all the same.
+    // Ends without a flush: the new file is in place when close returns, only its folder
+    // entry is not forced to the disk.
     store.close();
 }
 

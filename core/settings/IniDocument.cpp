@@ -3,6 +3,7 @@
 #include "core/settings/IniValue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -12,6 +13,18 @@ namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Where the first CR or LF of text[from, limit) stands, or limit: memchr, since
+// find_first_of tests every byte against the set with a call of its own.
+std::size_t findByte(std::string_view text, char byte, std::size_t from, std::size_t limit) {
+    const void* found = std::memchr(text.data() + from, byte, limit - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : limit;
+}
+
+std::size_t firstLineBreak(std::string_view text) {
+    const std::size_t lf = findByte(text, '\n', 0, text.size());
+    return findByte(text, '\r', 0, lf);
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -83,15 +96,20 @@ void checkName(std::string_view name, std::string_view what, std::string_view fo
 
 } // namespace
 
-IniDocument IniDocument::parse(std::string_view bytes) {
+IniDocument IniDocument::parse(std::string text) {
     IniDocument document;
+    document.source_ = std::make_unique<const std::string>(std::move(text));
+    const std::string_view bytes = *document.source_;
     Section* current = nullptr;
     std::size_t start = 0;
+    // The next LF is looked for again only once passed, so that a file of CR-ended lines
+    // is not searched to its end for every line.
+    std::size_t nextLf = findByte(bytes, '\n', 0, bytes.size());
     while (start < bytes.size()) {
-        auto end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
+        if (nextLf < start) {
+            nextLf = findByte(bytes, '\n', start, bytes.size());
         }
+        const std::size_t end = findByte(bytes, '\r', start, nextLf);
         const std::string_view line = bytes.substr(start, end - start);
         start = end;
         if (start < bytes.size() && bytes[start] == '\r') {
@@ -102,7 +120,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         }
 
         if (const auto name = sectionName(line)) {
-            document.sections_.push_back(Section{std::string(line), fold(*name), {}, {}, {}});
+            document.sections_.push_back(Section{line, fold(*name), {}, {}, {}});
             current = &document.sections_.back();
             continue;
         }
@@ -116,7 +134,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         }
         // A line with content ends the run of blank lines: they stand inside the section.
         for (auto& blank : current->trailing) {
-            current->lines.push_back(std::move(blank));
+            current->lines.push_back(blank);
         }
         current->trailing.clear();
         if (const auto entry = entryOf(line)) {
@@ -126,6 +144,10 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     }
     document.indexSections();
     return document;
+}
+
+std::string_view IniDocument::keep(std::string line) {
+    return written_.emplace_back(std::move(line));
 }
 
 void IniDocument::indexSections() {
@@ -175,7 +197,7 @@ std::vector<std::string> IniDocument::sectionValues(std::string_view section) co
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     checkName(section, "Section", "]\r\n", "");
     checkName(key, "Key", "=\r\n", ";[");
-    value = value.substr(0, value.find_first_of("\r\n"));
+    value = value.substr(0, firstLineBreak(value));
 
     std::string line;
     line.reserve(key.size() + 1 + value.size());
@@ -184,15 +206,16 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     std::string foldedSection = fold(section);
     auto found = firstSection_.find(foldedSection);
     if (found == firstSection_.end()) {
-        sections_.push_back(Section{"[" + std::string(section) + "]", foldedSection, {}, {}, {}});
+        sections_.push_back(
+            Section{keep("[" + std::string(section) + "]"), foldedSection, {}, {}, {}});
         found = firstSection_.emplace(std::move(foldedSection), sections_.size() - 1).first;
     }
     Section& target = sections_[found->second];
     const auto [entry, isNew] = target.firstEntry.try_emplace(fold(key), target.lines.size());
     if (isNew) {
-        target.lines.push_back(std::move(line));
+        target.lines.push_back(keep(std::move(line)));
     } else {
-        target.lines[entry->second] = std::move(line);
+        target.lines[entry->second] = keep(std::move(line));
     }
 }
 
@@ -207,23 +230,17 @@ bool IniDocument::eraseSection(std::string_view section) {
     return true;
 }
 
-std::string IniDocument::serialize() const {
-    std::size_t size = 0;
-    const auto measure = [&size](const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            size += line.size() + 2;
-        }
-    };
-    measure(preamble_);
+std::vector<std::string_view> IniDocument::pieces() const {
+    std::size_t count = preamble_.size();
     for (const auto& section : sections_) {
-        size += section.header.size() + 2;
-        measure(section.lines);
-        measure(section.trailing);
+        count += 1 + section.lines.size() + section.trailing.size();
     }
-
-    std::string bytes;
-    bytes.reserve(size);
-    const auto put = [&bytes](const std::string& line) { bytes.append(line).append("\r\n"); };
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * count);
+    const auto put = [&pieces](std::string_view line) {
+        pieces.push_back(line);
+        pieces.push_back("\r\n");
+    };
     for (const auto& line : preamble_) {
         put(line);
     }
@@ -235,6 +252,20 @@ std::string IniDocument::serialize() const {
         for (const auto& line : section.trailing) {
             put(line);
         }
+    }
+    return pieces;
+}
+
+std::string IniDocument::serialize() const {
+    const auto parts = pieces();
+    std::size_t size = 0;
+    for (const auto& part : parts) {
+        size += part.size();
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (const auto& part : parts) {
+        bytes.append(part);
     }
     return bytes;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,8 @@ namespace quillet {
 
 // A settings file held in memory: read and edited by the file's rules, written back with
 // every line it did not change kept as it was. Costs are linear in the file: lookups go
-// through hash indexes, and an entry is appended in constant time.
+// through hash indexes, an entry is appended in constant time, and lines the store has
+// not written are views into the file's bytes rather than copies of them.
 //
 // How lines read:
 // - lines end at CR LF, LF or a lone CR; CR LF is written;
@@ -24,7 +27,7 @@ namespace quillet {
 //   and the first entry of a key in it are the ones read and written.
 class IniDocument final {
 public:
-    static IniDocument parse(std::string_view bytes);
+    static IniDocument parse(std::string bytes);
 
     bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
@@ -44,21 +47,30 @@ public:
     // that the section holds afterwards. Returns whether anything went.
     bool eraseSection(std::string_view section);
 
+    // The file as it is to be written, in pieces that point into the document: written out
+    // as they stand, they spare a copy of the whole file.
+    std::vector<std::string_view> pieces() const;
     std::string serialize() const;
 
 private:
     struct Section {
-        std::string header;
+        std::string_view header;
         std::string foldedName;
-        std::vector<std::string> lines;    // up to the last line that is not blank
-        std::vector<std::string> trailing; // blank lines ahead of the next section
+        std::vector<std::string_view> lines;    // up to the last line that is not blank
+        std::vector<std::string_view> trailing; // blank lines ahead of the next section
         std::unordered_map<std::string, std::size_t> firstEntry; // folded key -> line
     };
 
     const Section* findSection(std::string_view name) const;
     void indexSections();
+    std::string_view keep(std::string line);
 
-    std::vector<std::string> preamble_;
+    // Every line is a view into one of these two. Neither moves its characters when the
+    // document is moved or grows.
+    std::unique_ptr<const std::string> source_;
+    std::deque<std::string> written_;
+
+    std::vector<std::string_view> preamble_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> firstSection_; // folded name -> section
 };

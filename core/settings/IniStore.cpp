@@ -3,6 +3,7 @@
 #include "core/settings/FileDescriptor.h"
 #include "core/settings/IniValue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -31,12 +33,14 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes) {
     if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return ReadResult::Unreadable;
     }
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[1 << 16];
+    // Read straight into place; the size is a hint only, the file may change meanwhile.
+    std::size_t used = 0;
+    bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
     for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t count = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -44,9 +48,10 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes) {
             return ReadResult::Unreadable;
         }
         if (count == 0) {
+            bytes.resize(used);
             return ReadResult::Read;
         }
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        used += static_cast<std::size_t>(count);
     }
 }
 
@@ -72,7 +77,7 @@ const IniDocument& IniStore::document() const {
             bytes.clear();
             break;
         }
-        document_ = IniDocument::parse(bytes);
+        document_ = IniDocument::parse(std::move(bytes));
     }
     return *document_;
 }
@@ -151,7 +156,7 @@ void IniStore::commit(bool durable) {
     // in place, and the next write starts again from a new temporary file.
     const std::unique_ptr<ReplacementFile> replacement = std::move(pending_);
     try {
-        replacement->commit(document_->serialize(), durable);
+        replacement->commit(document_->pieces(), durable);
     } catch (const std::system_error&) {
         document_.reset();
         failWrite();

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -130,21 +131,40 @@ void ReplacementFile::nameTemporary() {
     fail(folder_, EEXIST);
 }
 
-void ReplacementFile::commit(std::string_view contents, bool durable) {
-    if (committed_ || !fd_.valid()) {
-        throw std::logic_error("ReplacementFile committed twice");
-    }
-    const std::string path = folder_ + "/" + name_;
-    while (!contents.empty()) {
-        const ssize_t written = ::write(fd_.get(), contents.data(), contents.size());
+void ReplacementFile::writeAll(const std::vector<std::string_view>& contents,
+                               const std::string& path) {
+    std::vector<iovec> batch;
+    std::size_t next = 0;
+    std::size_t offset = 0; // into contents[next], after a write that stopped inside it
+    while (next < contents.size()) {
+        batch.clear();
+        for (std::size_t i = next; i < contents.size() && batch.size() < IOV_MAX; ++i) {
+            const std::string_view piece = i == next ? contents[i].substr(offset) : contents[i];
+            batch.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
+        }
+        const ssize_t written = ::writev(fd_.get(), batch.data(), static_cast<int>(batch.size()));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             fail(path);
         }
-        contents.remove_prefix(static_cast<std::size_t>(written));
+        auto left = static_cast<std::size_t>(written);
+        while (next < contents.size() && left >= contents[next].size() - offset) {
+            left -= contents[next].size() - offset;
+            offset = 0;
+            ++next;
+        }
+        offset += left;
     }
+}
+
+void ReplacementFile::commit(const std::vector<std::string_view>& contents, bool durable) {
+    if (committed_ || !fd_.valid()) {
+        throw std::logic_error("ReplacementFile committed twice");
+    }
+    const std::string path = folder_ + "/" + name_;
+    writeAll(contents, path);
     if (::fsync(fd_.get()) != 0) {
         fail(path);
     }

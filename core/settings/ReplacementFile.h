@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillet {
 
@@ -21,15 +22,16 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Writes the contents and renames them into place; once only. The data always reaches
-    // the disk before the rename, or a crash could leave an empty file behind the new name;
-    // `durable` also syncs the folder, so that the rename itself survives a crash.
-    void commit(std::string_view contents, bool durable);
+    // Writes the contents, piece after piece, and renames them into place; once only. The data
+    // always reaches the disk before the rename, or a crash could leave an empty file behind the
+    // new name; `durable` also syncs the folder, so that the rename itself survives a crash.
+    void commit(const std::vector<std::string_view>& contents, bool durable);
 
 private:
     void openTemporary(unsigned mode);
     void nameTemporary();
     void discardTemporary() noexcept;
+    void writeAll(const std::vector<std::string_view>& contents, const std::string& path);
 
     std::string folder_;
     std::string name_;
