@@ -111,6 +111,7 @@ def teardown_all():
 class Options:
     quillet = None
     artifacts = None
+    output = None
 
 
 def window_position(index):
@@ -168,9 +169,11 @@ def main():
     parser.add_argument('--quillet', required=True, help='the program to test')
     parser.add_argument('--artifacts', default=os.path.join(os.getcwd(), 'system-artifacts'),
                         help='where a failing test leaves its screenshot and program output')
+    parser.add_argument('--output', help='where a test that makes a file for people puts it')
     args, rest = parser.parse_known_args()
     Options.quillet = os.path.abspath(args.quillet)
     Options.artifacts = os.path.abspath(args.artifacts)
+    Options.output = os.path.abspath(args.output) if args.output else None
     if os.geteuid() != 0:
         sys.exit('the system tests make network namespaces and need root')
     if not os.access(Options.quillet, os.X_OK):
