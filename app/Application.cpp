@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/MessageBox.h"
 
 #include "core/settings/SettingsPath.h"
 #include "core/shell/ErrorText.h"
@@ -9,7 +10,6 @@
 #include "tray/Pictures.h"
 #include "tray/UtilityWindow.h"
 
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QWindow>
 
@@ -69,10 +69,8 @@ void TApplication::ShowException(std::exception_ptr error) {
     } catch (...) {
         message = "Unknown error";
     }
-    QMessageBox box(QMessageBox::Critical, Title,
-                    QString::fromLocal8Bit(quillet::errorBoxText(std::move(message))),
-                    QMessageBox::Ok);
-    box.exec();
+    quillet::TMessageBox::Show(QMessageBox::Critical, Title,
+                               QString::fromLocal8Bit(quillet::errorBoxText(std::move(message))));
 }
 
 // exit() rather than quit(): quit() would first try to close every window, and closing the
@@ -168,8 +166,7 @@ void TApplication::SetForegroundTaskbarWindow() {
 }
 
 void TApplication::ShowMessageBox(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
+    quillet::TMessageBox::Show(QMessageBox::NoIcon, caption, text);
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
@@ -198,7 +195,6 @@ std::string TApplication::SettingsFile() const {
 }
 
 void showAlreadyRunning() {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                    QStringLiteral("Tarrow or Quillet already Running"), QMessageBox::Ok);
-    box.exec();
+    quillet::TMessageBox::Show(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                               QStringLiteral("Tarrow or Quillet already Running"));
 }

@@ -8,12 +8,15 @@ function(quillet_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(env "")
+    # Only properties with a value: an empty one would shift the rest of the list.
+    set(properties "")
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
     if(ARG_QT)
-        set(env "QT_QPA_PLATFORM=offscreen")
+        list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}"
-        DISCOVERY_EXTRA_ARGS "")
+        PROPERTIES ${properties})
 endfunction()

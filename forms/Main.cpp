@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -116,10 +117,12 @@ void TForm1::addGatewayItem() {
     switch (Link.GatewayState) {
     case 0:
         item->setText(QStringLiteral("Dial"));
+        item->setIcon(QIcon(ImageList->GetIcon(1)));
         connect(item, &QAction::triggered, this, &TForm1::PopupDialClick);
         break;
     case 1:
         item->setText(QStringLiteral("Hang up"));
+        item->setIcon(QIcon(ImageList->GetIcon(0)));
         connect(item, &QAction::triggered, this, &TForm1::PopupHangClick);
         break;
     default:

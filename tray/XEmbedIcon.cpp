@@ -48,7 +48,9 @@ void TXEmbedIcon::SetTip(const QString& tip) {
 void TXEmbedIcon::Docked(std::uint32_t trayWindow) {
     parentBackground_ = watch_.UseParentBackground(static_cast<std::uint32_t>(winId()), trayWindow);
     show();
-    update();
+    // The tray may have mapped the window before Qt knew it was shown, and Qt paints only after
+    // an expose that it has seen.
+    watch_.RequestExpose(static_cast<std::uint32_t>(winId()));
 }
 
 void TXEmbedIcon::paintEvent(QPaintEvent*) {

@@ -179,6 +179,11 @@ bool TXEmbedTrayWatch::UseParentBackground(std::uint32_t window, std::uint32_t p
     return true;
 }
 
+void TXEmbedTrayWatch::RequestExpose(std::uint32_t window) {
+    xcb_clear_area(connection_, 1, window, 0, 0, 0, 0);
+    xcb_flush(connection_);
+}
+
 void TXEmbedTrayWatch::ClearToBackground(std::uint32_t window) {
     xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
 }

@@ -35,6 +35,8 @@ public:
     // Lets the window show its parent's background where nothing else is drawn, when the two
     // have the same depth; answers whether it could.
     bool UseParentBackground(std::uint32_t window, std::uint32_t parent);
+    // Has the server report the whole window as exposed, so that it is painted anew.
+    void RequestExpose(std::uint32_t window);
     // Repaints the window with its background only.
     void ClearToBackground(std::uint32_t window);
 

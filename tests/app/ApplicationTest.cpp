@@ -1,6 +1,8 @@
 #include "app/Application.h"
 #include "app/SingleInstanceGuard.h"
 
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -10,13 +12,16 @@
 
 namespace {
 
-// Closes every error box as soon as it is up, keeping what it said.
+// Copies every box with Ctrl+C and closes it as soon as it is up, keeping what it said.
 class BoxReader : public QObject {
 public:
     BoxReader() {
         connect(&poll_, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.push_back({box->windowTitle(), box->text(), box->icon()});
+                QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+                QApplication::sendEvent(box, &copy);
+                shown.push_back({box->windowTitle(), box->text(), box->icon(),
+                                 QApplication::clipboard()->text()});
                 box->accept();
             }
         });
@@ -26,6 +31,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        QString copied;
     };
     std::vector<Box> shown;
 
@@ -67,6 +73,13 @@ TEST(ApplicationObject, ShowsErrorsFromHandlersAndCreationHandlersAndCarriesOn) 
     EXPECT_EQ(reader.shown[1].title, QStringLiteral("Quillet"));
     EXPECT_EQ(reader.shown[1].text, QStringLiteral("Unable to insert a line."));
     EXPECT_EQ(reader.shown[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(reader.shown[1].copied, QStringLiteral("---------------------------\n"
+                                                     "Quillet\n"
+                                                     "---------------------------\n"
+                                                     "Unable to insert a line.\n"
+                                                     "---------------------------\n"
+                                                     "OK   \n"
+                                                     "---------------------------\n"));
     application.DestroyForms();
     EXPECT_EQ(form, nullptr);
 }

@@ -28,14 +28,6 @@ def wait_for(condition, timeout=10.0, step=0.05, what="condition"):
         time.sleep(step)
 
 
-def free_display():
-    for number in range(140, 400):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and \
-                not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            return number
-    raise RuntimeError("no free X display number")
-
-
 class Program:
     """A started program whose standard output is read line by line in the background."""
 
@@ -98,20 +90,25 @@ class Program:
 
 class Desktop:
     def __init__(self):
-        self.number = free_display()
+        self._processes = []
+        self.trayer = None
+        # Xvfb picks a free display itself and tells us which: no race with other test runs.
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self._processes.append(xvfb)
+        with os.fdopen(read_end) as answer:
+            number = answer.readline().strip()
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.number = int(number)
         self.display = f":{self.number}"
         self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self._processes = []
-        self.trayer = None
-        xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._processes.append(xvfb)
-        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{self.number}") and
-                 self.run(["xdpyinfo"], check=False).returncode == 0,
-                 what="Xvfb to answer")
 
     def close(self):
         for process in reversed(self._processes):
@@ -135,9 +132,17 @@ class Desktop:
 
     def start_tray(self):
         self.trayer = subprocess.Popen(["trayer"] + TRAYER_ARGS, env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       text=True)
         self._processes.append(self.trayer)
-        wait_for(lambda: self.tray_owner(), what="trayer to own the tray selection")
+        trayer = self.trayer
+
+        def up():
+            if trayer.poll() is not None:
+                raise AssertionError(f"trayer ended with {trayer.returncode}: "
+                                     f"{trayer.stderr.read()}")
+            return self.tray_owner()
+        wait_for(up, what="trayer to show its panel")
 
     def stop_tray(self, sig=signal.SIGTERM):
         self.trayer.send_signal(sig)
@@ -210,12 +215,15 @@ class Desktop:
 
     # The screen.
 
-    def screenshot(self, path, crop=None):
+    def screenshot(self, path, crop=None, zoom=1):
         xwd = subprocess.run(["xwd", "-root", "-display", self.display], check=True,
                              capture_output=True).stdout
         argv = [CONVERT, "xwd:-"]
         if crop:
             argv += ["-crop", crop, "+repage"]
+        if zoom != 1:
+            # Whole pixels, so the 16 x 16 pictures stay sharp.
+            argv += ["-filter", "point", "-resize", f"{zoom * 100}%"]
         subprocess.run(argv + ["png:" + path], input=xwd, check=True)
 
     def pixels(self, x, y, width, height):

@@ -44,6 +44,11 @@ class TrayTestCase(unittest.TestCase):
     def picture_colours(self, icon):
         return self.desktop.pixels(icon["x"], icon["y"], icon["width"], icon["height"])
 
+    def wait_picture(self, icon, colour):
+        """Waits until the icon has painted a picture with the colour; gives all its colours."""
+        return wait_for(lambda: colour in self.picture_colours(icon) and
+                        self.picture_colours(icon), what=f"the icon to show {colour}")
+
     def wait_tooltip(self, icon, program_windows):
         x, y = centre(icon)
         # Qt shows a tooltip once the pointer rests after moving inside the window.
@@ -52,10 +57,11 @@ class TrayTestCase(unittest.TestCase):
         return wait_for(lambda: self.desktop.popups(self.name, program_windows), 10,
                         what="a tooltip")[0]
 
-    def save(self, file_name, crop="320x160+704+0"):
+    def save(self, file_name, crop="200x80+824+0"):
+        """The tray's corner of the screen, twice its size, for the documentation."""
         if ARGS.screenshots:
             os.makedirs(ARGS.screenshots, exist_ok=True)
-            self.desktop.screenshot(os.path.join(ARGS.screenshots, file_name), crop)
+            self.desktop.screenshot(os.path.join(ARGS.screenshots, file_name), crop, zoom=2)
 
 
 @unittest.skipUnless(lambda: ARGS.host, "no tray host program given")
@@ -74,9 +80,7 @@ class TrayHostTest(TrayTestCase):
         self.desktop.start_tray()
         host = self.start_host()
         icon = self.docked()
-        colours = self.picture_colours(icon)
-        self.assertIn(RED, colours)
-        self.assertNotIn(YELLOW, colours)
+        self.assertNotIn(YELLOW, self.wait_picture(icon, RED))
         self.save("tray-offline.png")
 
         own = self.baseline_windows()
@@ -88,8 +92,7 @@ class TrayHostTest(TrayTestCase):
 
         host.send("online")
         host.wait_line("done online")
-        wait_for(lambda: YELLOW in self.picture_colours(icon), what="the online picture")
-        self.assertNotIn(RED, self.picture_colours(icon))
+        self.assertNotIn(RED, self.wait_picture(icon, YELLOW))
         self.save("tray-online.png")
 
         host.send("hint Quillet - the gateway is online now")
@@ -144,7 +147,7 @@ class TrayHostTest(TrayTestCase):
                 self.desktop.start_tray()
                 icon = self.docked()
                 self.assertEqual(self.desktop.stray_windows(self.name), [])
-                self.assertIn(RED, self.picture_colours(icon))
+                self.wait_picture(icon, RED)
                 start = len(host.output())
                 self.desktop.click(*centre(icon), 1)
                 host.wait_line("LButtonDown", start=start)
@@ -217,12 +220,23 @@ class QuilletTrayTest(TrayTestCase):
         self.desktop.start_tray()
         self.start_quillet()
         icon = self.docked(15)
-        colours = self.picture_colours(icon)
-        self.assertIn(RED, colours)
-        self.assertNotIn(YELLOW, colours)
+        self.assertNotIn(YELLOW, self.wait_picture(icon, RED))
         own = [w[1] for w in self.desktop.windows() if w[2] == self.name]
         self.wait_tooltip(icon, own)
         self.save("quillet-tray.png")
+
+    def test_presses_open_the_menus(self):
+        self.desktop.start_tray()
+        self.start_quillet()
+        icon = self.docked(15)
+        own = [w[1] for w in self.desktop.windows() if w[2] == self.name]
+        for button, picture in ((1, "quillet-left-menu.png"), (3, "quillet-right-menu.png")):
+            with self.subTest(button=button):
+                self.desktop.click(*centre(icon), button)
+                menu = wait_for(lambda: self.desktop.popups(self.name, own), what="the menu")[0]
+                self.save(picture, "240x150+784+0")
+                self.desktop.key("Escape")
+                wait_for(lambda: not self.desktop.mapped(menu[1]), what="the menu to close")
 
     def test_sigterm_removes_the_icon(self):
         self.desktop.start_tray()
