@@ -1,5 +1,7 @@
 """An Xvfb display with trayer as the tray host, and xdotool as the user's mouse and keyboard."""
 
+import ctypes
+import ctypes.util
 import os
 import re
 import signal
@@ -20,6 +22,39 @@ def free_display_number(start=FIRST_DISPLAY):
             '/tmp/.X11-unix/X%d' % number):
         number += 1
     return number
+
+
+_CLIENT_MESSAGE = 33
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                ('data', ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [('message', _XClientMessageEvent), ('pad', ctypes.c_long * 24)]
+
+
+_xlib_handle = None
+
+
+def _xlib():
+    global _xlib_handle
+    if _xlib_handle is None:
+        xlib = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.c_void_p]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib_handle = xlib
+    return _xlib_handle
 
 
 class Geometry:
@@ -124,6 +159,28 @@ class Display:
             value[key] = int(re.search(r'%s:\s+(-?\d+)' % key, out).group(1))
         return Geometry(value['Absolute upper-left X'], value['Absolute upper-left Y'],
                         value['Width'], value['Height'])
+
+    def close_window(self, wid):
+        """Asks a window to close as a window manager's close button does: a WM_DELETE_WINDOW
+        message (there is no window manager here to send it)."""
+        xlib = _xlib()
+        connection = xlib.XOpenDisplay(self.name.encode())
+        if not connection:
+            raise RuntimeError('cannot open display %s' % self.name)
+        try:
+            event = _XEvent()
+            message = event.message
+            message.type = _CLIENT_MESSAGE
+            message.window = wid
+            message.message_type = xlib.XInternAtom(connection, b'WM_PROTOCOLS', False)
+            message.format = 32
+            message.data[0] = xlib.XInternAtom(connection, b'WM_DELETE_WINDOW', False)
+            message.data[1] = 0  # CurrentTime
+            if not xlib.XSendEvent(connection, wid, False, 0, ctypes.byref(event)):
+                raise RuntimeError('the close request for window %d was not sent' % wid)
+            xlib.XFlush(connection)
+        finally:
+            xlib.XCloseDisplay(connection)
 
     def is_viewable(self, wid):
         out = self.x('xwininfo', '-id', str(wid), check=False)
