@@ -1,3 +1,17 @@
 #include "forms/FormsApplication.h"
 
+#include <QCloseEvent>
+
 FormsApplication* Application = nullptr;
+
+bool RunCloseHandler(QCloseEvent* event, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        event->ignore();
+        Application->ShowException(std::current_exception());
+        return false;
+    }
+    event->accept();
+    return true;
+}

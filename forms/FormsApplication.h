@@ -1,8 +1,10 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 
+class QCloseEvent;
 class QString;
 namespace quillet {
 class HandOver;
@@ -34,3 +36,7 @@ public:
 
 // The program's one application object.
 extern FormsApplication* Application;
+
+// Runs a window's close handler. An error from it goes to the error box and the window stays
+// open; answers whether the close goes on.
+bool RunCloseHandler(QCloseEvent* event, const std::function<void()>& handler);

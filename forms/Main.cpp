@@ -198,13 +198,6 @@ void TForm1::PopupHangClick() {
 // Closing the main window ends the program, once the gateway address is saved; a save that
 // fails keeps the program running.
 void TForm1::closeEvent(QCloseEvent* event) {
-    try {
-        FormClose();
-    } catch (...) {
-        event->ignore();
-        Application->ShowException(std::current_exception());
-        return;
-    }
-    event->accept();
-    Application->Terminate();
+    if (RunCloseHandler(event, [this] { FormClose(); }))
+        Application->Terminate();
 }

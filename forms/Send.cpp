@@ -310,13 +310,6 @@ bool TSndForm::event(QEvent* event) {
 
 // Closing hides the window after saving its settings; a save that fails keeps it open.
 void TSndForm::closeEvent(QCloseEvent* event) {
-    try {
-        FormClose();
-    } catch (...) {
-        event->ignore();
-        Application->ShowException(std::current_exception());
-        return;
-    }
-    wantedOuterSize_.reset();
-    event->accept();
+    if (RunCloseHandler(event, [this] { FormClose(); }))
+        wantedOuterSize_.reset();
 }

@@ -28,4 +28,8 @@ struct TNotifyIconData {
     char szTip[64]{}; // the tooltip's bytes, zero-terminated
 };
 
+// Takes into an icon's stored record what a modify carries: only the parts its flags name.
+// Answers those flags, so that the caller shows what changed.
+std::uint32_t ApplyModification(TNotifyIconData& stored, const TNotifyIconData& modify);
+
 } // namespace quillet

@@ -76,18 +76,11 @@ bool TSystemTrayIconService::Modify(const TNotifyIconData& data) {
     Icon* icon = find(data);
     if (!icon)
         return false;
-    if (data.uFlags & NIF_MESSAGE) {
-        icon->data.uFlags |= NIF_MESSAGE;
-        icon->data.uCallbackMessage = data.uCallbackMessage;
-    }
-    if (data.uFlags & NIF_ICON) {
-        icon->data.hIcon = data.hIcon;
-        icon->tray->setIcon(iconOf(data.hIcon));
-    }
-    if (data.uFlags & NIF_TIP) {
-        std::copy(std::begin(data.szTip), std::end(data.szTip), std::begin(icon->data.szTip));
+    const std::uint32_t changed = ApplyModification(icon->data, data);
+    if (changed & NIF_ICON)
+        icon->tray->setIcon(iconOf(icon->data.hIcon));
+    if (changed & NIF_TIP)
         icon->tray->setToolTip(QString::fromLocal8Bit(icon->data.szTip));
-    }
     return true;
 }
 

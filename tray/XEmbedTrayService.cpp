@@ -51,20 +51,13 @@ bool TXEmbedTrayService::Modify(const TNotifyIconData& data) {
     Icon* icon = find(data);
     if (!icon)
         return false;
-    if (data.uFlags & NIF_MESSAGE) {
-        icon->data.uFlags |= NIF_MESSAGE;
-        icon->data.uCallbackMessage = data.uCallbackMessage;
-    }
-    if (data.uFlags & NIF_ICON) {
-        icon->data.hIcon = data.hIcon;
-        if (icon->window)
-            icon->window->SetPicture(data.hIcon);
-    }
-    if (data.uFlags & NIF_TIP) {
-        std::copy(std::begin(data.szTip), std::end(data.szTip), std::begin(icon->data.szTip));
-        if (icon->window)
-            icon->window->SetTip(QString::fromLocal8Bit(icon->data.szTip));
-    }
+    const std::uint32_t changed = ApplyModification(icon->data, data);
+    if (!icon->window)
+        return true;
+    if (changed & NIF_ICON)
+        icon->window->SetPicture(icon->data.hIcon);
+    if (changed & NIF_TIP)
+        icon->window->SetTip(QString::fromLocal8Bit(icon->data.szTip));
     return true;
 }
 
