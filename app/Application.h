@@ -53,6 +53,11 @@ public:
     QString HelpFile() const override { return HelpFileName; }
     quillet::TApplicationShell& TrayShell() override { return *this; }
     quillet::TNotifyIconService& NotifyIconService() override;
+    // Puts the icon elsewhere than in the desktop's notification area (a program that runs
+    // without a desktop, such as a benchmark). Must come before the main window is created.
+    void UseNotifyIconService(std::unique_ptr<quillet::TNotifyIconService> service) {
+        notifyIcons_ = std::move(service);
+    }
 
     // TApplicationShell; ShowException and Terminate are shared with FormsApplication.
     QPixmap Icon() const override;

@@ -6,15 +6,18 @@
 //    file, and by the program's own receive path (listener, hand-over to the main thread,
 //    classification, log line), each with the datagrams lost;
 //  - bursts that fit the socket's receive buffer: the program must lose none;
-//  - the latency from SendText to the line showing in the log, median and 99th percentile.
+//  - the latency from SendText in a second copy, in a namespace of its own, to the line showing
+//    in this copy's log, median and 99th percentile.
 #include "app/Application.h"
 #include "forms/About.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
+#include "tray/NotifyIconService.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,32 +174,156 @@ Result programReceivePath(const char* name, std::uint16_t port, int count) {
     return {name, count, lines, seconds(last - start)};
 }
 
-void latency(int rounds) {
+// A program copy in another network namespace sends probes to this copy; each carries the time
+// it was sent on the monotonic clock, which both processes share. Latency: from the sender's
+// SendText to the line showing in this copy's log.
+constexpr int probeCount = 2000;
+constexpr auto probeInterval = std::chrono::milliseconds(2);
+
+std::int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+struct Percentiles {
+    std::size_t count = 0;
+    double median = 0;
+    double p99 = 0;
+};
+
+Percentiles percentiles(std::vector<double> micros) {
+    if (micros.empty())
+        return {};
+    std::sort(micros.begin(), micros.end());
+    return {micros.size(), micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
+}
+
+// Starts this benchmark in the other namespace with the given arguments.
+pid_t startInNamespace(const char* peerNamespace, std::vector<std::string> arguments) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    arguments.insert(arguments.begin(), {"ip", "netns", "exec", peerNamespace, self});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execvp("ip", argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// The baseline: plain sockets on both sides, the same probes at the same pace.
+Percentiles plainLatencyFrom(const char* peerNamespace, const char* ownAddress,
+                             std::uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    ::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+    timeval wait{2, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const pid_t sender =
+        startInNamespace(peerNamespace, {"--send-plain-probes", ownAddress, std::to_string(port)});
+    std::vector<double> micros;
+    char buffer[64];
+    ssize_t length = 0;
+    while (static_cast<int>(micros.size()) < probeCount &&
+           (length = ::recv(s, buffer, sizeof buffer - 1, 0)) > 0) {
+        const auto arrived = nowNanoseconds();
+        buffer[length] = '\0';
+        micros.push_back(static_cast<double>(arrived - std::atoll(buffer + 6)) / 1000.0);
+    }
+    ::waitpid(sender, nullptr, 0);
+    ::close(s);
+    return percentiles(std::move(micros));
+}
+
+void sendPlainProbes(const char* address, std::uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &to.sin_addr);
+    for (int i = 0; i < probeCount; ++i) {
+        const std::string probe = "probe " + std::to_string(nowNanoseconds());
+        ::sendto(s, probe.data(), probe.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to);
+        std::this_thread::sleep_for(probeInterval);
+    }
+    ::close(s);
+}
+
+Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress) {
     SndForm->Clearreceived1Click();
     std::vector<double> micros;
-    micros.reserve(static_cast<std::size_t>(rounds));
+    QTextDocument* log = SndForm->Rx->document();
+    int seen = 0;
     QEventLoop loop;
-    Clock::time_point sentAt;
-    auto sendOne = [&] {
-        sentAt = Clock::now();
-        SndForm->SendText("latency probe", "127.0.0.1");
-    };
-    QObject::connect(SndForm->Rx->document(), &QTextDocument::contentsChanged, &loop, [&] {
-        if (SndForm->Rx->document()->isEmpty())
-            return;
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
-        if (static_cast<int>(micros.size()) == rounds)
+    QObject::connect(log, &QTextDocument::contentsChanged, &loop, [&] {
+        const auto arrived = nowNanoseconds();
+        for (; seen < log->blockCount(); ++seen) {
+            const QString line = log->findBlockByNumber(seen).text();
+            const auto at = line.indexOf(QLatin1String(": probe "));
+            if (at >= 0)
+                micros.push_back(static_cast<double>(arrived - line.mid(at + 8).toLongLong()) /
+                                 1000.0);
+        }
+        if (static_cast<int>(micros.size()) == probeCount)
             loop.quit();
-        else
-            QTimer::singleShot(0, &loop, sendOne);
     });
-    QTimer::singleShot(0, &loop, sendOne);
+    const pid_t sender =
+        startInNamespace(peerNamespace, {"--send-probes", ownAddress, std::to_string(probeCount)});
+    // The sender ends when it has sent all; what has not come a second later is lost.
+    QTimer reap;
+    QObject::connect(&reap, &QTimer::timeout, &loop, [&] {
+        if (::waitpid(sender, nullptr, WNOHANG) == sender) {
+            reap.stop();
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        }
+    });
+    reap.start(50);
     loop.exec();
-    std::sort(micros.begin(), micros.end());
-    std::printf(
-        "send-to-logged latency over %d messages: median %.0f us, 99th percentile %.0f us\n",
-        rounds, micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    if (reap.isActive())
+        ::waitpid(sender, nullptr, 0);
+    return percentiles(std::move(micros));
 }
+
+void latencyFrom(const char* peerNamespace, const char* ownAddress, std::uint16_t plainPort) {
+    const Percentiles plain = plainLatencyFrom(peerNamespace, ownAddress, plainPort);
+    const Percentiles program = programLatencyFrom(peerNamespace, ownAddress);
+    std::printf("send-to-logged latency, %d messages %lld ms apart from another namespace:\n",
+                probeCount, static_cast<long long>(probeInterval.count()));
+    for (const auto& [name, figures] :
+         {std::pair{"plain sockets (baseline)", plain}, std::pair{"between two copies", program}})
+        std::printf("  %-26s %5zu arrived  median %6.0f us (%5.2f x)  99th percentile %6.0f us "
+                    "(%5.2f x)\n",
+                    name, figures.count, figures.median, figures.median / plain.median, figures.p99,
+                    figures.p99 / plain.p99);
+}
+
+// The other copy: sends the probes one at a time, as a user's SendText does, then ends.
+void sendProbes(const char* address, int count) {
+    QEventLoop loop;
+    QTimer pace;
+    int sent = 0;
+    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+        SndForm->SendText("probe " + std::to_string(nowNanoseconds()), address);
+        if (++sent == count)
+            loop.quit();
+    });
+    pace.start(probeInterval);
+    loop.exec();
+}
+
+// The tray is no part of the receive path, and the benchmark runs without a desktop.
+class NoTray final : public quillet::TNotifyIconService {
+public:
+    bool Add(const quillet::TNotifyIconData&) override { return true; }
+    bool Modify(const quillet::TNotifyIconData&) override { return true; }
+    bool Delete(const quillet::TNotifyIconData&) override { return true; }
+};
 
 // The offscreen platform warns at every raise of the window; that says nothing about the program.
 QtMessageHandler standardMessageHandler = nullptr;
@@ -213,22 +341,45 @@ void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "--send-plain-probes") {
+        sendPlainProbes(args[1].c_str(), static_cast<std::uint16_t>(std::stoi(args[2])));
+        return 0;
+    }
     standardMessageHandler = qInstallMessageHandler(quietOffscreenWarnings);
     TApplication application(argc, argv);
     application.Title = QStringLiteral("Quillet");
+    application.UseNotifyIconService(std::make_unique<NoTray>());
     application.CreateForm(Form1);
     application.CreateForm(AbtForm);
     application.CreateForm(SndForm);
+    QEventLoop settle; // let the start-up status request pass
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    if (args.size() == 3 && args[0] == "--send-probes") {
+        sendProbes(args[1].c_str(), std::stoi(args[2]));
+        application.DestroyForms();
+        return 0;
+    }
     if (!SndForm->IdUDPServer1->active()) {
         std::fprintf(stderr, "the program's port is taken; run this in a namespace of its own\n");
         return 1;
     }
     const auto port = static_cast<std::uint16_t>(SndForm->IdUDPClient1->port());
-    QEventLoop settle; // let the start-up status request pass
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    int stream = 200000;
+    const char* peerNamespace = nullptr;
+    const char* ownAddress = nullptr;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--latency-from" && i + 2 < args.size()) {
+            peerNamespace = args[i + 1].c_str();
+            ownAddress = args[i + 2].c_str();
+            i += 2;
+        } else {
+            stream = std::stoi(args[i]);
+        }
+    }
 
-    const int stream = argc > 1 ? std::stoi(argv[1]) : 200000;
     const int burst = 150; // well inside the default receive buffer
     std::printf("stream of %d datagrams of %d bytes, unpaced, on loopback\n", stream, datagramSize);
     const Result plain = plainLoop(static_cast<std::uint16_t>(port + 1), stream);
@@ -245,7 +396,10 @@ int main(int argc, char* argv[]) {
     }
     std::printf("20 bursts of %d datagrams (inside the receive buffer): %d lost\n", burst,
                 burstLost);
-    latency(2000);
+    if (peerNamespace)
+        latencyFrom(peerNamespace, ownAddress, static_cast<std::uint16_t>(port + 3));
+    else
+        std::printf("send-to-logged latency: give --latency-from NAMESPACE ADDRESS\n");
     application.DestroyForms();
     return 0;
 }
