@@ -6,6 +6,7 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import time
 
 from . import proc
@@ -90,10 +91,29 @@ class Display:
         else:
             raise RuntimeError('could not start Xvfb on a free display')
         if tray:
-            with self._log('trayer') as log:
-                self.trayer = proc.spawn(TRAYER, env=self.env(), stderr=log)
-            proc.wait_until(self.tray_panel, 'trayer to map its panel', timeout=10)
+            self._start_tray()
         return self
+
+    def _start_tray(self, attempts=3):
+        # trayer is not ours: on a loaded machine it has now and then come up without its
+        # panel. Such a start is ended and made again; what it said goes into the error.
+        for attempt in range(1, attempts + 1):
+            log_name = 'trayer-%d' % attempt
+            with self._log(log_name) as log:
+                self.trayer = proc.spawn(TRAYER, env=self.env(), stderr=log)
+            try:
+                proc.wait_until(self.tray_panel, 'trayer to map its panel', timeout=10)
+                return
+            except proc.WaitTimeout:
+                state = 'running' if self.trayer.poll() is None else \
+                    'exited %s' % self.trayer.returncode
+                proc.stop(self.trayer)
+                with open(os.path.join(self.workdir, log_name + '.log'), 'rb') as log:
+                    said = log.read().decode(errors='replace').strip() or '(nothing)'
+                sys.stderr.write('trayer start %d had no panel (%s); it said: %s\n'
+                                 % (attempt, state, said))
+                if attempt == attempts:
+                    raise
 
     def _log(self, what):
         return open(os.path.join(self.workdir, what + '.log'), 'wb')
