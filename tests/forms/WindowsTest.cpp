@@ -99,7 +99,7 @@ TEST_F(Windows, EnterInTheMessageBoxSendsAndEnterInTheHostBoxDoesNot) {
 
 TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
     start();
-    SndForm->ToHost->setEditText(QStringLiteral("no-such-host.invalid"));
+    SndForm->ToHost->setEditText(QStringLiteral("no such host")); // refused without a lookup
     SndForm->Msg->setEditText(QStringLiteral("kept"));
     EXPECT_THROW(SndForm->SndBtnClick(), std::exception);
     EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("kept"));

@@ -48,12 +48,13 @@ TEST(HostResolver, EmptyHostIsThisComputer) {
     EXPECT_NO_THROW(quillet::resolveHost(""));
 }
 
+// A name with blanks is refused by the resolver itself, before it asks any name server, so the
+// test sends nothing off this computer.
 TEST(HostResolver, FailedLookupRaisesSocketError) {
     try {
-        quillet::resolveHost("no-such-host.invalid");
-        FAIL() << "lookup of a reserved invalid name succeeded";
+        quillet::resolveHost("no such host");
+        FAIL() << "lookup of a malformed name succeeded";
     } catch (const quillet::NetError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Socket Error # ", 0), 0u) << error.what();
-        EXPECT_NE(std::string(error.what()).find("\r\n"), std::string::npos);
+        EXPECT_STREQ(error.what(), "Socket Error # 2\r\nName or service not known");
     }
 }
