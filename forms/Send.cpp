@@ -31,6 +31,8 @@ constexpr int msgLeft = 200;
 constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
 constexpr qint64 refreshInterval = 16; // milliseconds: about one frame
+// More lines than this waiting at once means a flood, not a conversation.
+constexpr qsizetype floodLines = 8;
 } // namespace
 
 TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
@@ -209,8 +211,9 @@ void TSndForm::setMessageText(const std::string& text) {
 // the widgets together: the log takes a burst of lines in one insertion, and the status text, the
 // host box and the raising of the window are set once, to the last value the burst gave them.
 // Nothing is painted in between, so the user sees the same window. A message is shown at the next
-// turn of the event loop; only while several lines keep arriving together are the widgets
-// refreshed (and so repainted) at most once a frame, leaving the main thread to the datagrams.
+// turn of the event loop; only in a flood, when many lines wait at once, are the widgets refreshed
+// (and so repainted) at most once a frame, leaving the main thread to the datagrams. A few lines
+// together are no flood: holding them back would only make a conversation wait.
 void TSndForm::scheduleRefresh() {
     if (pending_.scheduled)
         return;
@@ -220,7 +223,7 @@ void TSndForm::scheduleRefresh() {
 
 void TSndForm::refresh() {
     const qint64 sinceLast = lastRefresh_.isValid() ? lastRefresh_.elapsed() : refreshInterval;
-    if (sinceLast < refreshInterval && pending_.logLines.size() > 1) {
+    if (sinceLast < refreshInterval && pending_.logLines.size() > floodLines) {
         QTimer::singleShot(refreshInterval - sinceLast, this, &TSndForm::refresh);
         return;
     }
