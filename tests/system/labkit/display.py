@@ -91,10 +91,10 @@ class Display:
         else:
             raise RuntimeError('could not start Xvfb on a free display')
         if tray:
-            self._start_tray()
+            self.start_tray()
         return self
 
-    def _start_tray(self, attempts=3):
+    def start_tray(self, attempts=3):
         # trayer is not ours: on a loaded machine it has now and then come up without its
         # panel. Such a start is ended and made again; what it said goes into the error.
         for attempt in range(1, attempts + 1):
@@ -114,6 +114,11 @@ class Display:
                                  % (attempt, state, said))
                 if attempt == attempts:
                     raise
+
+    def stop_tray(self, sig=signal.SIGTERM):
+        """Ends the tray host with `sig`, as a panel that crashes or is restarted ends."""
+        proc.stop(self.trayer, sig)
+        self.trayer = None
 
     def _log(self, what):
         return open(os.path.join(self.workdir, what + '.log'), 'wb')
@@ -305,14 +310,28 @@ class Display:
 
     # -- screenshots -----------------------------------------------------------------------
 
-    def screenshot(self, path, area=None):
-        """Saves the screen, or the `area` (a Geometry) of it, as a PNG file."""
-        xwd = proc.run(['xwd', '-root', '-silent', '-display', self.name])
+    def _screen(self, area):
+        """`convert` arguments that read the screen, or the `area` (a Geometry) of it."""
         argv = [CONVERT, 'xwd:-']
         if area is not None:
             argv += ['-crop', '%dx%d+%d+%d' % (area.width, area.height, area.x, area.y),
                      '+repage']
+        return argv
+
+    def screenshot(self, path, area=None, zoom=1):
+        """Saves the screen, or the `area` (a Geometry) of it, as a PNG file; `zoom` enlarges
+        it by whole pixels, so that small pictures stay sharp."""
+        xwd = proc.run(['xwd', '-root', '-silent', '-display', self.name])
+        argv = self._screen(area)
+        if zoom != 1:
+            argv += ['-filter', 'point', '-resize', '%d%%' % (zoom * 100)]
         # Without the time stamps the same screen gives the same file.
         argv += ['-strip', '-define', 'png:exclude-chunks=date,time', 'png:' + path]
         proc.run(argv, input=xwd, timeout=60)
         return path
+
+    def colours(self, area):
+        """The colours shown in the `area` (a Geometry) of the screen, as a set of (r, g, b)."""
+        xwd = proc.run(['xwd', '-root', '-silent', '-display', self.name])
+        data = proc.run(self._screen(area) + ['-depth', '8', 'rgb:-'], input=xwd, timeout=60)
+        return {tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)}

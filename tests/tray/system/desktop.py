@@ -1,6 +1,6 @@
-"""A throw-away X desktop for tray tests: Xvfb on a free display, trayer as the tray, xdotool as
-the user's mouse, and helpers that read the screen. Every process started here is ended by its
-PID when the desktop closes, also when a test fails."""
+"""A throw-away X desktop for tray tests, on the system tests' display: Xvfb on a free display,
+trayer as the tray, xdotool as the user's mouse, and helpers that read the screen. Every process
+started here is ended by its PID when the desktop closes, also when a test fails."""
 
 import os
 import queue
@@ -8,12 +8,13 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import threading
 import time
 
-CONVERT = "/usr/bin/convert"
-TRAYER_ARGS = ["--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-               "--SetDockType", "true", "--transparent", "false", "--tint", "0xdddddd"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "system"))
+from labkit.display import CONVERT, Display, Geometry  # noqa: E402
 
 
 def wait_for(condition, timeout=10.0, step=0.05, what="condition"):
@@ -89,35 +90,25 @@ class Program:
 
 
 class Desktop:
+    """The system tests' display (Xvfb, with trayer started when a test wants it), plus what the
+    tray tests read from it: the window tree with its depths, docked icons, stray windows and
+    popups."""
+
     def __init__(self):
-        self._processes = []
-        self.trayer = None
-        # Xvfb picks a free display itself and tells us which: no race with other test runs.
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self._processes.append(xvfb)
-        with os.fdopen(read_end) as answer:
-            number = answer.readline().strip()
-        if not number:
-            self.close()
-            raise RuntimeError("Xvfb did not start")
-        self.number = int(number)
-        self.display = f":{self.number}"
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        self._programs = []
+        self._workdir = tempfile.mkdtemp(prefix="quillet-tray-desktop-")
+        self.screen = Display(self._workdir).up(tray=False)
+        self.env = self.screen.env()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
 
     def close(self):
-        for process in reversed(self._processes):
-            if isinstance(process, Program):
-                process.stop()
-            elif process.poll() is None:
-                process.kill()
-                process.wait(5)
-        self._processes.clear()
+        for program in reversed(self._programs):
+            program.stop()
+        self._programs.clear()
+        self.screen.down()
+        shutil.rmtree(self._workdir, ignore_errors=True)
 
     def run(self, argv, check=True, **kwargs):
         return subprocess.run(argv, env=self.env, check=check, capture_output=True, text=True,
@@ -125,33 +116,16 @@ class Desktop:
 
     def start(self, argv, prefix=()):
         program = Program(argv, self.env, prefix=prefix)
-        self._processes.append(program)
+        self._programs.append(program)
         return program
 
     # The tray.
 
     def start_tray(self):
-        self.trayer = subprocess.Popen(["trayer"] + TRAYER_ARGS, env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                       text=True)
-        self._processes.append(self.trayer)
-        trayer = self.trayer
-
-        def up():
-            if trayer.poll() is not None:
-                raise AssertionError(f"trayer ended with {trayer.returncode}: "
-                                     f"{trayer.stderr.read()}")
-            return self.tray_owner()
-        wait_for(up, what="trayer to show its panel")
+        self.screen.start_tray()
 
     def stop_tray(self, sig=signal.SIGTERM):
-        self.trayer.send_signal(sig)
-        self.trayer.wait(5)
-        self.trayer = None
-
-    def tray_owner(self):
-        # trayer takes the tray selection before it shows its panel window, named "panel".
-        return '"panel"' in self.run(["xwininfo", "-root", "-children"], check=False).stdout
+        self.screen.stop_tray(sig)
 
     # Windows.
 
@@ -169,8 +143,7 @@ class Desktop:
         return found
 
     def mapped(self, window):
-        out = self.run(["xwininfo", "-id", window], check=False).stdout
-        return "IsViewable" in out
+        return self.screen.is_viewable(window)
 
     def docked_icon(self, name):
         """The icon window of the named program inside the tray's panel, or None."""
@@ -202,38 +175,22 @@ class Desktop:
     # Mouse and keyboard.
 
     def click(self, x, y, button=1, repeat=1):
-        argv = ["xdotool", "mousemove", str(x), str(y), "click"]
-        if repeat > 1:
-            argv += ["--repeat", str(repeat), "--delay", "80"]
-        self.run(argv + [str(button)])
+        self.screen.click_at(x, y, button, repeat)
 
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", str(x), str(y)])
+        self.screen.move_to(x, y)
 
     def key(self, name):
-        self.run(["xdotool", "key", name])
+        self.screen.key(name)
 
     # The screen.
 
-    def screenshot(self, path, crop=None, zoom=1):
-        xwd = subprocess.run(["xwd", "-root", "-display", self.display], check=True,
-                             capture_output=True).stdout
-        argv = [CONVERT, "xwd:-"]
-        if crop:
-            argv += ["-crop", crop, "+repage"]
-        if zoom != 1:
-            # Whole pixels, so the 16 x 16 pictures stay sharp.
-            argv += ["-filter", "point", "-resize", f"{zoom * 100}%"]
-        subprocess.run(argv + ["png:" + path], input=xwd, check=True)
+    def screenshot(self, path, area, zoom=1):
+        self.screen.screenshot(path, area, zoom)
 
     def pixels(self, x, y, width, height):
         """The colours of a screen area as a set of (r, g, b)."""
-        xwd = subprocess.run(["xwd", "-root", "-display", self.display], check=True,
-                             capture_output=True).stdout
-        data = subprocess.run([CONVERT, "xwd:-", "-crop", f"{width}x{height}+{x}+{y}",
-                               "+repage", "-depth", "8", "rgb:-"], input=xwd, check=True,
-                              capture_output=True).stdout
-        return {tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)}
+        return self.screen.colours(Geometry(x, y, width, height))
 
 
 def tools_missing():

@@ -16,6 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, tools_missing, wait_for  # noqa: E402
+from labkit.display import Geometry  # noqa: E402
 
 ARGS = None
 
@@ -57,14 +58,13 @@ class TrayTestCase(unittest.TestCase):
         return wait_for(lambda: self.desktop.popups(self.name, program_windows), 10,
                         what="a tooltip")[0]
 
-    def save(self, file_name, crop="200x80+824+0"):
+    def save(self, file_name, area=Geometry(824, 0, 200, 80)):
         """The tray's corner of the screen, twice its size, for the documentation."""
         if ARGS.screenshots:
             os.makedirs(ARGS.screenshots, exist_ok=True)
-            self.desktop.screenshot(os.path.join(ARGS.screenshots, file_name), crop, zoom=2)
+            self.desktop.screenshot(os.path.join(ARGS.screenshots, file_name), area, zoom=2)
 
 
-@unittest.skipUnless(lambda: ARGS.host, "no tray host program given")
 class TrayHostTest(TrayTestCase):
     name = "quillet_tray_host"
 
@@ -177,7 +177,6 @@ class TrayHostTest(TrayTestCase):
         self.assertEqual(host.wait_exit(), 0)
 
 
-@unittest.skipUnless(lambda: ARGS.quillet, "no quillet program given")
 class QuilletTrayTest(TrayTestCase):
     """The real program, in a network namespace of its own so that what it sends stays there."""
     name = "quillet"
@@ -234,7 +233,7 @@ class QuilletTrayTest(TrayTestCase):
             with self.subTest(button=button):
                 self.desktop.click(*centre(icon), button)
                 menu = wait_for(lambda: self.desktop.popups(self.name, own), what="the menu")[0]
-                self.save(picture, "240x150+784+0")
+                self.save(picture, Geometry(784, 0, 240, 150))
                 self.desktop.key("Escape")
                 wait_for(lambda: not self.desktop.mapped(menu[1]), what="the menu to close")
 
@@ -262,6 +261,7 @@ def main():
     parser.add_argument("--quillet")
     parser.add_argument("--screenshots")
     ARGS, rest = parser.parse_known_args()
+    # The tests of a program that was not given are skipped.
     TrayHostTest.__unittest_skip__ = not ARGS.host
     QuilletTrayTest.__unittest_skip__ = not ARGS.quillet
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
