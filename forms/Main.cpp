@@ -3,6 +3,7 @@
 #include "forms/About.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
+#include "forms/MenuItem.h"
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
@@ -71,28 +72,22 @@ void TForm1::finishTray() {
 }
 
 void TForm1::createMenus() {
-    const auto addItem = [this](QMenu* menu, const char* name, const char* caption,
-                                void (TForm1::*click)()) {
-        QAction* item = menu->addAction(QLatin1String(caption), this, click);
-        item->setObjectName(QLatin1String(name));
-        return item;
-    };
     PopupL = new QMenu(this);
     PopupL->setObjectName(QStringLiteral("PopupL"));
-    addItem(PopupL, "SendMessage1", "Send Message", &TForm1::SendMessage1Click);
+    addMenuItem(PopupL, "SendMessage1", "Send Message", this, &TForm1::SendMessage1Click);
     PopupL->addSeparator();
-    Status = addItem(PopupL, "Status", "Status", &TForm1::StatusClick);
+    Status = addMenuItem(PopupL, "Status", "Status", this, &TForm1::StatusClick);
     Status->setToolTip(QStringLiteral("Also double click icon "));
 
     PopupR = new QMenu(this);
     PopupR->setObjectName(QStringLiteral("PopupR"));
-    addItem(PopupR, "About1", "About", &TForm1::About1Click);
-    addItem(PopupR, "Help1", "Help", &TForm1::Help1Click);
-    addItem(PopupR, "Gateway", "Gateway", &TForm1::GatewayClick);
-    Receive = addItem(PopupR, "Receive", "Receive", &TForm1::ReceiveClick);
+    addMenuItem(PopupR, "About1", "About", this, &TForm1::About1Click);
+    addMenuItem(PopupR, "Help1", "Help", this, &TForm1::Help1Click);
+    addMenuItem(PopupR, "Gateway", "Gateway", this, &TForm1::GatewayClick);
+    Receive = addMenuItem(PopupR, "Receive", "Receive", this, &TForm1::ReceiveClick);
     Receive->setCheckable(true);
     Receive->setChecked(true);
-    addItem(PopupR, "Exit1", "Exit", &TForm1::Exit1Click);
+    addMenuItem(PopupR, "Exit1", "Exit", this, &TForm1::Exit1Click);
 }
 
 void TForm1::FormCreate() {

@@ -2,6 +2,7 @@
 
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
+#include "forms/MenuItem.h"
 #include "forms/SndFormSettings.h"
 
 #include "core/gateway/GatewayLink.h"
@@ -100,20 +101,19 @@ void TSndForm::createControls() {
 void TSndForm::createEditMenu() {
     EditPopup1 = new QMenu(this);
     EditPopup1->setObjectName(QStringLiteral("EditPopup1"));
-    const auto addItem = [this](const char* name, const char* caption, void (TSndForm::*click)()) {
-        QAction* item = EditPopup1->addAction(QLatin1String(caption), this, click);
-        item->setObjectName(QLatin1String(name));
-        return item;
-    };
-    AddHost1 = addItem("AddHost1", "Add Host", &TSndForm::AddHost1Click);
-    RemoveHost1 = addItem("RemoveHost1", "Remove Host", &TSndForm::RemoveHost1Click);
-    SortHosts1 = addItem("SortHosts1", "Sort Hosts", &TSndForm::SortHosts1Click);
+    addMenuItem(EditPopup1, "AddHost1", "Add Host", this, &TSndForm::AddHost1Click);
+    addMenuItem(EditPopup1, "RemoveHost1", "Remove Host", this, &TSndForm::RemoveHost1Click);
+    SortHosts1 =
+        addMenuItem(EditPopup1, "SortHosts1", "Sort Hosts", this, &TSndForm::SortHosts1Click);
     EditPopup1->addSeparator();
-    AddMessage1 = addItem("AddMessage1", "Add Message", &TSndForm::AddMessage1Click);
-    RemoveMessage1 = addItem("RemoveMessage1", "Remove Message", &TSndForm::RemoveMessage1Click);
-    SortMessages1 = addItem("SortMessages1", "Sort Messages", &TSndForm::SortMessages1Click);
+    addMenuItem(EditPopup1, "AddMessage1", "Add Message", this, &TSndForm::AddMessage1Click);
+    addMenuItem(EditPopup1, "RemoveMessage1", "Remove Message", this,
+                &TSndForm::RemoveMessage1Click);
+    SortMessages1 = addMenuItem(EditPopup1, "SortMessages1", "Sort Messages", this,
+                                &TSndForm::SortMessages1Click);
     EditPopup1->addSeparator();
-    Clearreceived1 = addItem("Clearreceived1", "Clear Received", &TSndForm::Clearreceived1Click);
+    addMenuItem(EditPopup1, "Clearreceived1", "Clear Received", this,
+                &TSndForm::Clearreceived1Click);
     SortHosts1->setCheckable(true);
     SortMessages1->setCheckable(true);
     connect(EditPopup1, &QMenu::aboutToShow, this, &TSndForm::EditPopup1Popup);

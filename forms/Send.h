@@ -83,13 +83,8 @@ private:
     QComboBox* Msg = nullptr;
     QPushButton* SndBtn = nullptr;
     QMenu* EditPopup1 = nullptr;
-    QAction* AddHost1 = nullptr;
-    QAction* RemoveHost1 = nullptr;
     QAction* SortHosts1 = nullptr;
-    QAction* AddMessage1 = nullptr;
-    QAction* RemoveMessage1 = nullptr;
     QAction* SortMessages1 = nullptr;
-    QAction* Clearreceived1 = nullptr;
     std::unique_ptr<quillet::UdpClient> IdUDPClient1;
     std::unique_ptr<quillet::UdpServer> IdUDPServer1;
 
