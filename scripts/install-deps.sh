@@ -16,6 +16,8 @@ test_packages=(
     libgtest-dev libgmock-dev clang-format
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
+    # the Windows build and its tests: MinGW-w64 (posix threads), GoogleTest's sources, Wine
+    g++-mingw-w64-x86-64-posix googletest wine wine64
     # system tests: the user's hands and eyes, and real peers
     xdotool x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
 )
