@@ -1,0 +1,149 @@
+#include "win/Application.h"
+
+#include "win/LocalText.h"
+#include "win/Pictures.h"
+
+#include "core/settings/SettingsPath.h"
+#include "core/shell/ErrorText.h"
+
+#include <commctrl.h>
+
+#include <ranges>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::wstring executablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// The default title: the executable's file name without its extension.
+std::wstring titleOf(const std::wstring& path) {
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos)
+        name.resize(dot);
+    return name;
+}
+
+std::string messageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+} // namespace
+
+TApplication::TApplication() {
+    Application = this;
+    const std::wstring path = executablePath();
+    exeName_ = path;
+    Title = titleOf(path);
+    settingsFile_ = quillet::settingsPathFor(toLocalText(path));
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    icon_ = makeApplicationIcon(32);
+    handOver_ = std::make_unique<TWindowHandOver>();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    handOver_.reset();
+    if (font_)
+        DeleteObject(font_);
+    if (icon_)
+        DestroyIcon(icon_);
+    Application = nullptr;
+}
+
+void TApplication::keep(std::function<void()> destroy) {
+    destroyers_.push_back(std::move(destroy));
+}
+
+std::wstring TApplication::ExeFolder() const {
+    return exeName_.substr(0, exeName_.find_last_of(L"\\/") + 1);
+}
+
+HWND TApplication::Handle() const {
+    return mainWindow_;
+}
+
+void TApplication::Run() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (dialogWindow_ && IsWindowVisible(dialogWindow_) &&
+            IsDialogMessageW(dialogWindow_, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
+
+void TApplication::ShowException(std::exception_ptr error) {
+    const std::wstring text = fromLocalText(quillet::errorBoxText(messageOf(error)));
+    MessageBoxW(mainWindow_, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::Minimize() {
+    if (std::exchange(minimized_, true))
+        return;
+    if (onMinimize_)
+        onMinimize_();
+}
+
+void TApplication::Restore() {
+    if (!std::exchange(minimized_, false))
+        return;
+    if (onRestore_)
+        onRestore_();
+}
+
+void TApplication::ShowMessage(const std::wstring& text, const std::wstring& caption) {
+    MessageBoxW(mainWindow_, text.c_str(), caption.c_str(), MB_OK);
+}
+
+void TApplication::BringToFront(HWND shown) {
+    HWND window = GetLastActivePopup(mainWindow_);
+    if (!window || window == mainWindow_)
+        window = shown;
+    if (window && IsWindowVisible(window) && IsWindowEnabled(window))
+        SetForegroundWindow(window);
+}
+
+void TApplication::DestroyForms() {
+    for (auto& destroy : destroyers_ | std::views::reverse)
+        destroy();
+    destroyers_.clear();
+    mainWindow_ = nullptr;
+}
+
+void TApplication::EndSession() {
+    DestroyForms();
+    ExitProcess(0);
+}
+
+void showAlreadyRunning() {
+    const std::wstring caption = Application ? Application->Title : L"";
+    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", caption.c_str(), MB_OK);
+}
