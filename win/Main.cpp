@@ -47,6 +47,12 @@ void TForm1::createTray() {
 
 void TForm1::createMenus() {
     PopupL = CreatePopupMenu();
+    // The gateway item's picture stands where a check mark would, as in the menus of the shell.
+    MENUINFO style{};
+    style.cbSize = sizeof style;
+    style.fMask = MIM_STYLE;
+    style.dwStyle = MNS_CHECKORBMP;
+    SetMenuInfo(PopupL, &style);
     AppendMenuW(PopupL, MF_STRING, SendMessage1Id, L"Send Message");
     AppendMenuW(PopupL, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(PopupL, MF_STRING, StatusId, L"Status");
