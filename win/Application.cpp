@@ -1,10 +1,11 @@
 #include "win/Application.h"
 
-#include "win/LocalText.h"
 #include "win/Pictures.h"
 
 #include "core/settings/SettingsPath.h"
+#include "core/settings/SystemPath.h"
 #include "core/shell/ErrorText.h"
+#include "core/shell/WindowsText.h"
 
 #include <commctrl.h>
 
@@ -13,19 +14,6 @@
 TApplication* Application = nullptr;
 
 namespace {
-
-std::wstring executablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 // The default title: the executable's file name without its extension.
 std::wstring titleOf(const std::wstring& path) {
@@ -49,10 +37,10 @@ std::string messageOf(std::exception_ptr error) {
 
 TApplication::TApplication() {
     Application = this;
-    const std::wstring path = executablePath();
-    exeName_ = path;
-    Title = titleOf(path);
-    settingsFile_ = quillet::settingsPathFor(toLocalText(path));
+    const std::string path = quillet::system_path::executablePath();
+    exeName_ = quillet::windows_text::widen(path);
+    Title = titleOf(exeName_);
+    settingsFile_ = quillet::settingsPathFor(path);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -101,7 +89,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(std::exception_ptr error) {
-    const std::wstring text = fromLocalText(quillet::errorBoxText(messageOf(error)));
+    // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
+    const std::wstring text = quillet::windows_text::widen(quillet::errorBoxText(messageOf(error)));
     MessageBoxW(mainWindow_, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
 }
 

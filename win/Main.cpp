@@ -1,9 +1,9 @@
 #include "win/Main.h"
 
+#include "core/shell/WindowsText.h"
 #include "win/About.h"
 #include "win/Application.h"
 #include "win/GatewayBox.h"
-#include "win/LocalText.h"
 #include "win/Send.h"
 
 #include "core/settings/GatewaySettings.h"
@@ -149,7 +149,8 @@ void TForm1::About1Click() {
 void TForm1::Help1Click() {
     const std::wstring path = Application->ExeFolder() + Application->HelpFile;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        throw std::runtime_error("Cannot find the help file " + toLocalText(path));
+        throw std::runtime_error("Cannot find the help file " +
+                                 quillet::windows_text::narrow(path));
     std::wstring url = L"file:///" + path + L"#Contents";
     for (auto& c : url)
         if (c == L'\\')
@@ -157,7 +158,8 @@ void TForm1::Help1Click() {
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(Handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
-        throw std::runtime_error("Cannot open the help file " + toLocalText(path));
+        throw std::runtime_error("Cannot open the help file " +
+                                 quillet::windows_text::narrow(path));
 }
 
 void TForm1::ReceiveClick() {
