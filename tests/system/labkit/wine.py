@@ -109,9 +109,14 @@ class WineQuillet(Quillet):
         return [port for address, port in self.host.udp_bound_by(server) if address == '0.0.0.0']
 
     def tray_icons(self):
-        # The icon's window belongs to the host's explorer.exe, which docks it for the program.
+        # The icon's window belongs to the host's explorer.exe, which docks it for the program
+        # (at its own size, not trayer's 22 x 22).
+        panel = self.display.tray_panel()
+        if panel is None or not self.running():
+            return []
         pids = self.host_pids()
-        return [w for w in self.display.tray_icons() if self.display.window_pid(w) in pids]
+        return [w for w, _, _ in self.display.tree(panel)
+                if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
 
     def end_session(self):
         """The user logs off: Wine asks every window of the host's session and then tells it."""
