@@ -107,6 +107,7 @@ class WindowsTest(LabTestCase):
         second = self.lab.quillet(self.lab.host(2), windows=True).start()
         box = second.message_box('quillet', timeout=30)  # the executable's name
         self.assertEqual(second.windows(), [box.wid])
+        self.assertEqual(box.text(), REFUSAL)
         box.close()
         self.assertEqual(second.wait_exit(30), 0)
         self.assertEqual(w.tray_icon(), icon)

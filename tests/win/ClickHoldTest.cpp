@@ -38,14 +38,15 @@ constexpr LPARAM move = WM_MOUSEMOVE, timeUp = 0;
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ClickHoldTest,
-    testing::Values(Case{"LeftClickOpensAfterTheWait", {ld, lu, timeUp}, {ld, lu}},
-                    Case{"PressHeldPastTheWait", {ld, timeUp, lu}, {ld, lu}},
-                    Case{"LeftDoubleClickAlone", {ld, lu, ldbl, lu}, {ldbl, lu}},
-                    Case{"RightDoubleClickAlone", {rd, ru, rdbl, ru}, {rdbl, ru}},
-                    Case{"OtherButtonFlushesTheHeldPress", {ld, lu, rd, timeUp}, {ld, lu, rd}},
-                    Case{"TwoSlowClicksAreTwoPresses", {ld, lu, timeUp, ld, lu, timeUp}, {ld, lu, ld, lu}},
-                    Case{"DoubleClickOfTheOtherButtonFlushesFirst", {ld, rdbl}, {ld, rdbl}},
-                    Case{"MovesPassStraightThrough", {move, ld, move, timeUp}, {move, move, ld}}),
+    testing::Values(
+        Case{"LeftClickOpensAfterTheWait", {ld, lu, timeUp}, {ld, lu}},
+        Case{"PressHeldPastTheWait", {ld, timeUp, lu}, {ld, lu}},
+        Case{"LeftDoubleClickAlone", {ld, lu, ldbl, lu}, {ldbl, lu}},
+        Case{"RightDoubleClickAlone", {rd, ru, rdbl, ru}, {rdbl, ru}},
+        Case{"OtherButtonFlushesTheHeldPress", {ld, lu, rd, timeUp}, {ld, lu, rd}},
+        Case{"TwoSlowClicksAreTwoPresses", {ld, lu, timeUp, ld, lu, timeUp}, {ld, lu, ld, lu}},
+        Case{"DoubleClickOfTheOtherButtonFlushesFirst", {ld, rdbl}, {ld, rdbl}},
+        Case{"MovesPassStraightThrough", {move, ld, move, timeUp}, {move, move, ld}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

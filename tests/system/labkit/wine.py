@@ -11,7 +11,7 @@ import shutil
 import subprocess
 
 from . import proc
-from .program import Quillet
+from .program import MessageBox, Quillet
 
 WINE = shutil.which('wine64') or '/usr/lib/wine/wine64'
 # Wine asks for nothing it would have to download, and keeps its debugger quiet.
@@ -118,6 +118,10 @@ class WineQuillet(Quillet):
         return [w for w, _, _ in self.display.tree(panel)
                 if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
 
+    def message_box(self, title, timeout=10):
+        box = super().message_box(title, timeout)
+        return WineMessageBox(self, box.wid, title)
+
     def end_session(self):
         """The user logs off: Wine asks every window of the host's session and then tells it."""
         return self.host.run([WINE, 'wineboot', '--end-session'], env=self.env(), check=False,
@@ -125,3 +129,20 @@ class WineQuillet(Quillet):
 
     def cleanup(self):
         shutil.rmtree(server_socket_folder(self.prefix), ignore_errors=True)
+
+
+class WineMessageBox(MessageBox):
+    """A box of a Windows copy. Wine's boxes copy nothing on Ctrl+C, so a small Windows program
+    in the same Wine reads the box's text from its controls."""
+
+    def __init__(self, copy, wid, title):
+        super().__init__(copy.display, wid)
+        self.copy = copy
+        self.caption = title
+
+    def text(self):
+        probe = os.path.join(os.path.dirname(self.copy.lab.windows_exe), os.pardir, 'tests',
+                             'window_text.exe')
+        out = self.copy.host.run([WINE, os.path.abspath(probe), self.caption],
+                                 env=self.copy.env(), timeout=60)
+        return out.decode('utf-8').replace('\r\n', '\n').rstrip('\n')
