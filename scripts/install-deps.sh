@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
+    # the Windows build and its tests: MinGW-w64 (posix threads), GoogleTest's sources, Wine
+    g++-mingw-w64-x86-64-posix googletest wine wine64
     # a desktop without a display: virtual display, tray host
     xvfb trayer
     # system tests: the user's hands and eyes, and real peers

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillet and runs every test: unit, component and system tests, then the unit and
 # component tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the listener
-# tests under ThreadSanitizer. System tests make network namespaces, so they need root.
+# tests under ThreadSanitizer; then core's tests cross-built for Windows and run under Wine.
+# System tests make network namespaces, so they need root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,7 @@ ctest --preset asan -j "$jobs" -LE system
 echo "== ThreadSanitizer: listener and hand-over tests"
 run_preset tsan --target net_test
 ctest --preset tsan -L listener
+
+echo "== Windows build (MinGW-w64): core's tests under Wine"
+run_preset windows
+scripts/with-wine.sh ctest --preset windows -j "$jobs"
