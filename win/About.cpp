@@ -66,62 +66,62 @@ TAbtForm::TAbtForm() {
     AbtForm = this;
     RECT outer{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&outer, frameStyle, FALSE, 0);
-    CreateHandle(L"TAbtForm", L"About", frameStyle, 0,
+    createHandle(L"TAbtForm", L"About", frameStyle, 0,
                  RECT{0, 0, outer.right - outer.left, outer.bottom - outer.top},
-                 Application->Handle(), Application->Icon(),
+                 Application->handle(), Application->icon(),
                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     textFont_ = makeFont(13, FW_NORMAL);
     titleFont_ = makeFont(16, FW_BOLD);
     picture_ = makersPicture();
 
-    Image1 = createControl(Handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
+    Image1 = createControl(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
     MoveWindow(Image1, 4, 3, 200, 138, FALSE);
     SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
     Label1 =
-        makeLabel(Handle(),
+        makeLabel(handle(),
                   L"Quillet is free of charge. If you like it, please put a link to the maker's "
                   L"web site on your own page.",
                   {208, 24, 233, 48}, textFont_);
-    Label2 = makeLabel(Handle(), L"Quillet", {200, 0, 108, 20}, titleFont_);
+    Label2 = makeLabel(handle(), L"Quillet", {200, 0, 108, 20}, titleFont_);
     Label3 = makeLabel(
-        Handle(), L"Found a fault, or like the program? Write to the maker at quillet@example.org.",
+        handle(), L"Found a fault, or like the program? Write to the maker at quillet@example.org.",
         {208, 88, 238, 32}, textFont_);
 }
 
 TAbtForm::~TAbtForm() {
-    DestroyHandle();
+    destroyHandle();
     DeleteObject(textFont_);
     DeleteObject(titleFont_);
     DeleteObject(picture_);
 }
 
 // Centred the first time; later showings keep wherever the user left it.
-void TAbtForm::Show() {
+void TAbtForm::show() {
     if (!placed_) {
         placed_ = true;
         RECT bounds{};
-        GetWindowRect(Handle(), &bounds);
+        GetWindowRect(handle(), &bounds);
         RECT work{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         const int width = bounds.right - bounds.left;
         const int height = bounds.bottom - bounds.top;
-        SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - width) / 2,
+        SetWindowPos(handle(), nullptr, work.left + (work.right - work.left - width) / 2,
                      work.top + (work.bottom - work.top - height) / 2, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
     }
-    ShowWindow(Handle(), SW_SHOW);
-    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(handle(), SW_SHOW);
+    SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-LRESULT TAbtForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TAbtForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
-        ShowWindow(Handle(), SW_HIDE);
+        ShowWindow(handle(), SW_HIDE);
         return 0;
     case WM_CTLCOLORSTATIC: // labels on the window's white
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     default:
-        return DefaultHandler(message, wParam, lParam);
+        return defaultHandler(message, wParam, lParam);
     }
 }

@@ -4,12 +4,12 @@
 
 // The About window: the program's name beside the maker's picture, the terms and a contact line.
 // Closing it hides it; it is shown again where it was left.
-class TAbtForm final : public TWinControl {
+class TAbtForm final : public WinControl {
 public:
     TAbtForm();
     ~TAbtForm() override;
 
-    void Show();
+    void show();
 
     HWND Image1 = nullptr;
     HWND Label1 = nullptr;
@@ -17,7 +17,7 @@ public:
     HWND Label3 = nullptr;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     HFONT textFont_ = nullptr;

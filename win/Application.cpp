@@ -39,7 +39,7 @@ TApplication::TApplication() {
     Application = this;
     const std::string path = quillet::system_path::executablePath();
     exeName_ = quillet::windows_text::widen(path);
-    Title = titleOf(exeName_);
+    title = titleOf(exeName_);
     settingsFile_ = quillet::settingsPathFor(path);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -48,11 +48,11 @@ TApplication::TApplication() {
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
     icon_ = makeApplicationIcon(32);
-    handOver_ = std::make_unique<TWindowHandOver>();
+    handOver_ = std::make_unique<WindowHandOver>();
 }
 
 TApplication::~TApplication() {
-    DestroyForms();
+    destroyForms();
     handOver_.reset();
     if (font_)
         DeleteObject(font_);
@@ -65,15 +65,15 @@ void TApplication::keep(std::function<void()> destroy) {
     destroyers_.push_back(std::move(destroy));
 }
 
-std::wstring TApplication::ExeFolder() const {
+std::wstring TApplication::exeFolder() const {
     return exeName_.substr(0, exeName_.find_last_of(L"\\/") + 1);
 }
 
-HWND TApplication::Handle() const {
+HWND TApplication::handle() const {
     return mainWindow_;
 }
 
-void TApplication::Run() {
+void TApplication::run() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (dialogWindow_ && IsWindowVisible(dialogWindow_) &&
@@ -84,35 +84,35 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::Terminate() {
+void TApplication::terminate() {
     PostQuitMessage(0);
 }
 
-void TApplication::ShowException(std::exception_ptr error) {
+void TApplication::showException(std::exception_ptr error) {
     // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
     const std::wstring text = quillet::windows_text::widen(quillet::errorBoxText(messageOf(error)));
-    MessageBoxW(mainWindow_, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(mainWindow_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 
-void TApplication::Minimize() {
+void TApplication::minimize() {
     if (std::exchange(minimized_, true))
         return;
     if (onMinimize_)
         onMinimize_();
 }
 
-void TApplication::Restore() {
+void TApplication::restore() {
     if (!std::exchange(minimized_, false))
         return;
     if (onRestore_)
         onRestore_();
 }
 
-void TApplication::ShowMessage(const std::wstring& text, const std::wstring& caption) {
+void TApplication::showMessageBox(const std::wstring& text, const std::wstring& caption) {
     MessageBoxW(mainWindow_, text.c_str(), caption.c_str(), MB_OK);
 }
 
-void TApplication::BringToFront(HWND shown) {
+void TApplication::bringToFront(HWND shown) {
     HWND window = GetLastActivePopup(mainWindow_);
     if (!window || window == mainWindow_)
         window = shown;
@@ -120,19 +120,19 @@ void TApplication::BringToFront(HWND shown) {
         SetForegroundWindow(window);
 }
 
-void TApplication::DestroyForms() {
+void TApplication::destroyForms() {
     for (auto& destroy : destroyers_ | std::views::reverse)
         destroy();
     destroyers_.clear();
     mainWindow_ = nullptr;
 }
 
-void TApplication::EndSession() {
-    DestroyForms();
+void TApplication::endSession() {
+    destroyForms();
     ExitProcess(0);
 }
 
 void showAlreadyRunning() {
-    const std::wstring caption = Application ? Application->Title : L"";
+    const std::wstring caption = Application ? Application->title : L"";
     MessageBoxW(nullptr, L"Tarrow or Quillet already Running", caption.c_str(), MB_OK);
 }

@@ -14,50 +14,50 @@
 
 // The application object: title, help file, the program's windows in creation order, the message
 // loop and the error box.
-class TApplication final : public TTrayShell {
+class TApplication final : public TrayShell {
 public:
     TApplication();
     ~TApplication() override;
 
-    std::wstring Title;
-    std::wstring HelpFile;
-    bool ShowMainForm = true;
+    std::wstring title;
+    std::wstring helpFile;
+    bool showMainForm = true;
 
     // Creates a window, keeps it for teardown and points `form` at it before its construction
     // ends. An error of its creation handler is shown and start-up goes on.
-    template <typename Form> void CreateForm(Form*& form);
-    // Runs the message loop until Terminate.
-    void Run();
-    void Terminate() override;
-    // The error box: caption Title, the error icon and OK.
-    void ShowException(std::exception_ptr error);
+    template <typename Form> void createForm(Form*& form);
+    // Runs the message loop until terminate.
+    void run();
+    void terminate() override;
+    // The error box: caption title, the error icon and OK.
+    void showException(std::exception_ptr error);
     // Brings the most recently active window of the program (the one just shown when none of them
     // has been active yet) to the foreground, provided it is visible and enabled.
-    void BringToFront(HWND shown);
+    void bringToFront(HWND shown);
     // Tears the windows down, the last created first.
-    void DestroyForms();
+    void destroyForms();
     // The system ends the user's session: no save, teardown, and the process ends.
-    [[noreturn]] void EndSession();
+    [[noreturn]] void endSession();
 
     // The window that owns the program's boxes and menus: the main window once it exists.
-    HWND Handle() const;
-    HFONT Font() const { return font_; }
+    HWND handle() const;
+    HFONT font() const { return font_; }
 
     // What the tray icon needs.
-    HICON Icon() const override { return icon_; }
-    void Minimize() override;
-    void Restore() override;
-    void SetOnMinimize(std::function<void()> handler) override { onMinimize_ = std::move(handler); }
-    void SetOnRestore(std::function<void()> handler) override { onRestore_ = std::move(handler); }
-    HWND TaskbarWindow() const override { return Handle(); }
-    void ShowMessage(const std::wstring& text, const std::wstring& caption) override;
-    quillet::HandOver& MainThreadHandOver() { return *handOver_; }
+    HICON icon() const override { return icon_; }
+    void minimize() override;
+    void restore() override;
+    void setOnMinimize(std::function<void()> handler) override { onMinimize_ = std::move(handler); }
+    void setOnRestore(std::function<void()> handler) override { onRestore_ = std::move(handler); }
+    HWND taskbarWindow() const override { return handle(); }
+    void showMessageBox(const std::wstring& text, const std::wstring& caption) override;
+    quillet::HandOver& mainThreadHandOver() { return *handOver_; }
     // The executable's folder, and the settings file beside the executable.
-    const std::wstring& ExeName() const { return exeName_; }
-    std::wstring ExeFolder() const;
-    const std::string& SettingsFile() const { return settingsFile_; }
+    const std::wstring& exeName() const { return exeName_; }
+    std::wstring exeFolder() const;
+    const std::string& settingsFile() const { return settingsFile_; }
     // Windows whose keyboard follows dialog rules (Tab between controls).
-    void SetDialogWindow(HWND window) { dialogWindow_ = window; }
+    void setDialogWindow(HWND window) { dialogWindow_ = window; }
 
 private:
     void keep(std::function<void()> destroy);
@@ -71,7 +71,7 @@ private:
     bool minimized_ = false;
     std::function<void()> onMinimize_;
     std::function<void()> onRestore_;
-    std::unique_ptr<TWindowHandOver> handOver_;
+    std::unique_ptr<WindowHandOver> handOver_;
     std::vector<std::function<void()>> destroyers_; // in creation order
 };
 
@@ -80,16 +80,16 @@ extern TApplication* Application;
 // The box that refuses a second copy; its caption is the executable's name.
 void showAlreadyRunning();
 
-template <typename Form> void TApplication::CreateForm(Form*& form) {
+template <typename Form> void TApplication::createForm(Form*& form) {
     form = new Form(); // its constructor sets the pointer first thing as well
     keep([&form] { delete std::exchange(form, nullptr); });
     if (!mainWindow_)
-        mainWindow_ = form->Handle();
+        mainWindow_ = form->handle();
     if constexpr (requires { form->FormCreate(); }) {
         try {
             form->FormCreate();
         } catch (...) {
-            ShowException(std::current_exception());
+            showException(std::current_exception());
         }
     }
 }

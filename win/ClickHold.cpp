@@ -9,11 +9,11 @@ LPARAM doubleClickOf(LPARAM press) {
 }
 } // namespace
 
-void TClickHold::Take(LPARAM mouseMessage) {
+void ClickHold::take(LPARAM mouseMessage) {
     switch (mouseMessage) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        Flush();
+        flush();
         held_ = Held{mouseMessage, false};
         timer_(true);
         return;
@@ -30,7 +30,7 @@ void TClickHold::Take(LPARAM mouseMessage) {
             held_.reset();
             timer_(false);
         } else {
-            Flush();
+            flush();
         }
         break;
     default:
@@ -39,7 +39,7 @@ void TClickHold::Take(LPARAM mouseMessage) {
     report_(mouseMessage);
 }
 
-void TClickHold::Flush() {
+void ClickHold::flush() {
     if (!held_)
         return;
     const Held held = *held_;

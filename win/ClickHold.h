@@ -10,16 +10,16 @@
 // for the double-click time. A double click of the same button within it is reported alone; else
 // the held press, and its release if that came meanwhile, are reported when the time is up or when
 // the other button is pressed.
-class TClickHold final {
+class ClickHold final {
 public:
     using Report = std::function<void(LPARAM mouseMessage)>;
     using Timer = std::function<void(bool run)>; // starts (true) or stops the hold's timer
 
-    TClickHold(Report report, Timer timer) : report_(std::move(report)), timer_(std::move(timer)) {}
+    ClickHold(Report report, Timer timer) : report_(std::move(report)), timer_(std::move(timer)) {}
 
-    void Take(LPARAM mouseMessage);
+    void take(LPARAM mouseMessage);
     // The double-click time is up: reports what is held.
-    void Flush();
+    void flush();
 
 private:
     struct Held {

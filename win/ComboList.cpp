@@ -42,24 +42,24 @@ void setWindowText(HWND window, const std::string& text) {
     SetWindowTextW(window, fromLocalText(text).c_str());
 }
 
-TComboList::TComboList(HWND box) : box_(box), list_(std::make_shared<LocaleCollation>()) {}
+ComboList::ComboList(HWND box) : box_(box), list_(std::make_shared<LocaleCollation>()) {}
 
-void TComboList::add() {
+void ComboList::add() {
     if (list_.add(windowText(box_)))
         showItems();
 }
 
-void TComboList::remove() {
+void ComboList::remove() {
     if (list_.remove(windowText(box_)))
         showItems();
 }
 
-void TComboList::setSorted(bool sorted) {
+void ComboList::setSorted(bool sorted) {
     list_.setSorted(sorted);
     showItems();
 }
 
-void TComboList::showItems() {
+void ComboList::showItems() {
     const std::wstring text = fromLocalText(windowText(box_));
     SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(box_, CB_RESETCONTENT, 0, 0);

@@ -6,9 +6,9 @@
 
 // An editable combo box and the list behind its drop-down. Commands change the list and the
 // drop-down follows; the text in the box is never touched.
-class TComboList final {
+class ComboList final {
 public:
-    explicit TComboList(HWND box);
+    explicit ComboList(HWND box);
 
     quillet::TextList& list() { return list_; }
 

@@ -120,7 +120,7 @@ std::string InputBox(const std::wstring& caption, const std::wstring& prompt,
     layout.item(WS_TABSTOP | BS_PUSHBUTTON, 124, 40, 50, 14, IDCANCEL, buttonClass, L"Cancel");
     BoxState state{prompt, fromLocalText(value)};
     const INT_PTR result =
-        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), Application->Handle(),
+        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), Application->handle(),
                                 &boxRoutine, reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? toLocalText(state.text) : value;
 }

@@ -11,11 +11,11 @@ constexpr UINT runJobsMessage = WM_APP + 1;
 constexpr const wchar_t* className = L"TQuilletHandOver";
 } // namespace
 
-TWindowHandOver::TWindowHandOver() {
+WindowHandOver::WindowHandOver() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TWindowHandOver::route;
+    windowClass.lpfnWndProc = &WindowHandOver::route;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = className;
     RegisterClassExW(&windowClass);
@@ -26,13 +26,13 @@ TWindowHandOver::TWindowHandOver() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-TWindowHandOver::~TWindowHandOver() {
+WindowHandOver::~WindowHandOver() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
 }
 
 // Only the first job of a batch posts a message; the jobs after it ride along.
-void TWindowHandOver::post(std::function<void()> job) {
+void WindowHandOver::post(std::function<void()> job) {
     bool wake = false;
     {
         const std::lock_guard lock(mutex_);
@@ -43,7 +43,7 @@ void TWindowHandOver::post(std::function<void()> job) {
         PostMessageW(window_, runJobsMessage, 0, 0);
 }
 
-void TWindowHandOver::runJobs() {
+void WindowHandOver::runJobs() {
     std::deque<std::function<void()>> jobs;
     {
         const std::lock_guard lock(mutex_);
@@ -53,13 +53,13 @@ void TWindowHandOver::runJobs() {
         try {
             job();
         } catch (...) {
-            Application->ShowException(std::current_exception());
+            Application->showException(std::current_exception());
         }
     }
 }
 
-LRESULT CALLBACK TWindowHandOver::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<TWindowHandOver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT CALLBACK WindowHandOver::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<WindowHandOver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && message == runJobsMessage) {
         self->runJobs();
         return 0;

@@ -11,10 +11,10 @@
 // Carries the listener's jobs to the main thread through a message-only window: a posted message
 // wakes the message loop, nested ones included (an open menu, a message box), and the window runs
 // every job queued by then, in order.
-class TWindowHandOver final : public quillet::HandOver {
+class WindowHandOver final : public quillet::HandOver {
 public:
-    TWindowHandOver();
-    ~TWindowHandOver() override;
+    WindowHandOver();
+    ~WindowHandOver() override;
 
     void post(std::function<void()> job) override;
 

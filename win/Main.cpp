@@ -16,15 +16,15 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
     Form1 = this;
-    CreateHandle(L"TForm1", L"Quillet", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0}, nullptr,
-                 Application->Icon());
+    createHandle(L"TForm1", L"Quillet", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0}, nullptr,
+                 Application->icon());
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
     createMenus();
-    ImageList.Add(OfflinePicture());
-    ImageList.Add(OnlinePicture());
-    dialPicture_ = makeMenuBitmap(ImageList.Picture(1));
-    hangUpPicture_ = makeMenuBitmap(ImageList.Picture(0));
+    ImageList.add(offlinePicture());
+    ImageList.add(onlinePicture());
+    dialPicture_ = makeMenuBitmap(ImageList.picture(1));
+    hangUpPicture_ = makeMenuBitmap(ImageList.picture(0));
     finishTray();
 }
 
@@ -77,11 +77,11 @@ void TForm1::finishTray() {
 }
 
 void TForm1::FormCreate() {
-    Link.GatewayHost = quillet::loadGatewayHost(Application->SettingsFile());
+    Link.GatewayHost = quillet::loadGatewayHost(Application->settingsFile());
 }
 
 void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->SettingsFile(), Link.GatewayHost);
+    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost);
 }
 
 bool TForm1::ReceiveFlag() const {
@@ -132,9 +132,9 @@ void TForm1::GoPopupR() {
 void TForm1::popUp(HMENU menu) {
     POINT at{};
     GetCursorPos(&at);
-    SetForegroundWindow(Handle());
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
-    PostMessageW(Handle(), WM_NULL, 0, 0);
+    SetForegroundWindow(handle());
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
+    PostMessageW(handle(), WM_NULL, 0, 0);
 }
 
 void TForm1::SendMessage1Click() {
@@ -142,12 +142,12 @@ void TForm1::SendMessage1Click() {
 }
 
 void TForm1::About1Click() {
-    AbtForm->Show();
+    AbtForm->show();
 }
 
 // The help file lies beside the executable; the browser opens it at its contents.
 void TForm1::Help1Click() {
-    const std::wstring path = Application->ExeFolder() + Application->HelpFile;
+    const std::wstring path = Application->exeFolder() + Application->helpFile;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         throw std::runtime_error("Cannot find the help file " +
                                  quillet::windows_text::narrow(path));
@@ -156,7 +156,7 @@ void TForm1::Help1Click() {
         if (c == L'\\')
             c = L'/';
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(Handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
         throw std::runtime_error("Cannot open the help file " +
                                  quillet::windows_text::narrow(path));
@@ -168,7 +168,7 @@ void TForm1::ReceiveClick() {
 }
 
 void TForm1::Exit1Click() {
-    SendMessageW(Handle(), WM_CLOSE, 0, 0);
+    SendMessageW(handle(), WM_CLOSE, 0, 0);
 }
 
 void TForm1::GatewayClick() {
@@ -224,7 +224,7 @@ void TForm1::runCommand(UINT id) {
     }
 }
 
-LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm1::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         runCommand(LOWORD(wParam));
@@ -232,15 +232,15 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // A save that fails throws, and the program keeps running.
         FormClose();
-        Application->Terminate();
+        Application->terminate();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
         if (wParam)
-            Application->EndSession();
+            Application->endSession();
         return 0;
     default:
-        return DefaultHandler(message, wParam, lParam);
+        return defaultHandler(message, wParam, lParam);
     }
 }

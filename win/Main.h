@@ -10,7 +10,7 @@
 
 // The main window: never shown. It holds the tray icon with its two menus and the gateway link;
 // closing it ends the program.
-class TForm1 final : public TWinControl, public quillet::GatewayIcon {
+class TForm1 final : public WinControl, public quillet::GatewayIcon {
 public:
     TForm1();
     ~TForm1() override;
@@ -55,7 +55,7 @@ public:
     quillet::GatewayLink Link{*this};
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void createTray();

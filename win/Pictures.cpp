@@ -41,11 +41,11 @@ constexpr std::uint32_t colourOf(char key) {
     }
 }
 
-TPicture fromRows(const std::array<std::string_view, TPicture::side>& rows) {
-    TPicture picture;
-    for (int y = 0; y < TPicture::side; ++y)
-        for (int x = 0; x < TPicture::side; ++x)
-            picture.pixels[static_cast<std::size_t>(y * TPicture::side + x)] = colourOf(rows[y][x]);
+Picture fromRows(const std::array<std::string_view, Picture::side>& rows) {
+    Picture picture;
+    for (int y = 0; y < Picture::side; ++y)
+        for (int x = 0; x < Picture::side; ++x)
+            picture.pixels[static_cast<std::size_t>(y * Picture::side + x)] = colourOf(rows[y][x]);
     return picture;
 }
 
@@ -65,7 +65,7 @@ HBITMAP makeDib(int side, std::uint32_t** bits) {
 }
 
 // Each target pixel takes the picture's pixel under it (nearest neighbour).
-HICON iconOf(const TPicture& picture, int side) {
+HICON iconOf(const Picture& picture, int side) {
     std::uint32_t* bits = nullptr;
     HBITMAP colour = makeDib(side, &bits);
     if (!colour)
@@ -73,7 +73,7 @@ HICON iconOf(const TPicture& picture, int side) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             bits[y * side + x] = picture.pixels[static_cast<std::size_t>(
-                (y * TPicture::side / side) * TPicture::side + x * TPicture::side / side)];
+                (y * Picture::side / side) * Picture::side + x * Picture::side / side)];
     GdiFlush();
     // The mask is all "draw": the colour bitmap's alpha decides.
     std::vector<BYTE> maskBits(static_cast<std::size_t>(((side + 15) / 16) * 2 * side), 0);
@@ -87,7 +87,7 @@ HICON iconOf(const TPicture& picture, int side) {
 
 } // namespace
 
-TPicture OfflinePicture() {
+Picture offlinePicture() {
     return fromRows({
         "........kkkkk...", //
         ".......klggbbk..", //
@@ -108,7 +108,7 @@ TPicture OfflinePicture() {
     });
 }
 
-TPicture OnlinePicture() {
+Picture onlinePicture() {
     return fromRows({
         "........kkkkk...", //
         ".......klggbbk..", //
@@ -129,13 +129,13 @@ TPicture OnlinePicture() {
     });
 }
 
-HICON makeIcon(const TPicture& picture) {
-    return iconOf(picture, TPicture::side);
+HICON makeIcon(const Picture& picture) {
+    return iconOf(picture, Picture::side);
 }
 
-HBITMAP makeMenuBitmap(const TPicture& picture) {
+HBITMAP makeMenuBitmap(const Picture& picture) {
     std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = makeDib(TPicture::side, &bits);
+    HBITMAP bitmap = makeDib(Picture::side, &bits);
     if (!bitmap)
         return nullptr;
     // Menus blend with premultiplied alpha.
@@ -151,11 +151,11 @@ HBITMAP makeMenuBitmap(const TPicture& picture) {
 }
 
 HICON makeApplicationIcon(int side) {
-    return iconOf(OnlinePicture(), side);
+    return iconOf(onlinePicture(), side);
 }
 
-HICON TImageList::GetIcon(int index) const {
-    if (index < 0 || index >= Count())
+HICON TImageList::getIcon(int index) const {
+    if (index < 0 || index >= count())
         return nullptr;
     return makeIcon(pictures_[static_cast<std::size_t>(index)]);
 }

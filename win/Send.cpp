@@ -31,38 +31,38 @@ constexpr UINT_PTR msgEditSubclass = 1;
 
 TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
     SndForm = this;
-    CreateHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
+    createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
-                 Application->Handle(), Application->Icon());
+                 Application->handle(), Application->icon());
     createControls();
     createUdpComponents();
-    Application->SetDialogWindow(Handle());
+    Application->setDialogWindow(handle());
 }
 
 // The server goes first, before any control: no datagram can then reach a destroyed control.
 TSndForm::~TSndForm() {
     IdUDPServer1.reset();
     IdUDPClient1.reset();
-    DestroyHandle();
+    destroyHandle();
     DestroyMenu(EditPopup1);
     if (logBackground_)
         DeleteObject(logBackground_);
 }
 
 void TSndForm::createControls() {
-    Rx = createControl(Handle(), L"EDIT", nullptr,
+    Rx = createControl(handle(), L"EDIT", nullptr,
                        WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL,
                        RxId, WS_EX_CLIENTEDGE);
     SendMessageW(Rx, EM_SETLIMITTEXT, 0x7ffffffe, 0);
     logBackground_ = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    StatusBar = createControl(Handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
+    StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
     SendMessageW(StatusBar, SB_SIMPLE, TRUE, 0);
-    Bevel1 = createControl(Handle(), L"STATIC", nullptr, SS_ETCHEDHORZ, 0);
+    Bevel1 = createControl(handle(), L"STATIC", nullptr, SS_ETCHEDHORZ, 0);
     const DWORD boxStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-    ToHost = createControl(Handle(), L"COMBOBOX", nullptr, boxStyle, ToHostId);
-    Msg = createControl(Handle(), L"COMBOBOX", nullptr, boxStyle, MsgId);
-    SndBtn = createControl(Handle(), L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
+    ToHost = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, ToHostId);
+    Msg = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, MsgId);
+    SndBtn = createControl(handle(), L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
     // The tab order is the order of creation among the stops: SndBtn, ToHost, Msg.
     SetWindowPos(SndBtn, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(ToHost, SndBtn, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -75,8 +75,8 @@ void TSndForm::createControls() {
     SetWindowSubclass(msgParts.hwndItem, &TSndForm::msgEditRoutine, msgEditSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
 
-    hostList_ = std::make_unique<TComboList>(ToHost);
-    messageList_ = std::make_unique<TComboList>(Msg);
+    hostList_ = std::make_unique<ComboList>(ToHost);
+    messageList_ = std::make_unique<ComboList>(Msg);
     createEditMenu();
     createHints();
     layOutControls();
@@ -98,12 +98,12 @@ void TSndForm::createEditMenu() {
 // Hints show when the mouse rests on a control, the edit parts of the boxes included.
 void TSndForm::createHints() {
     hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
-                             0, 0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                             0, 0, 0, handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     const auto hint = [this](HWND control, const wchar_t* text) {
         TOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Handle();
+        tool.hwnd = handle();
         tool.uId = reinterpret_cast<UINT_PTR>(control);
         tool.lpszText = const_cast<wchar_t*>(text);
         SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -123,14 +123,14 @@ void TSndForm::createHints() {
 void TSndForm::createUdpComponents() {
     IdUDPClient1 = std::make_unique<quillet::UdpClient>();
     IdUDPServer1 = std::make_unique<quillet::UdpServer>(
-        Application->MainThreadHandOver(),
+        Application->mainThreadHandOver(),
         [this](const quillet::ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
-        [](std::exception_ptr error) { Application->ShowException(error); });
+        [](std::exception_ptr error) { Application->showException(error); });
 }
 
 void TSndForm::FormCreate() {
     SndFormSettings settings(*this);
-    quillet::loadSendFormSettings(Application->SettingsFile(), settings);
+    quillet::loadSendFormSettings(Application->settingsFile(), settings);
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
@@ -139,7 +139,7 @@ void TSndForm::FormCreate() {
 
 void TSndForm::FormClose() {
     SndFormSettings settings(*this);
-    quillet::saveSendFormSettings(Application->SettingsFile(), settings);
+    quillet::saveSendFormSettings(Application->settingsFile(), settings);
 }
 
 void TSndForm::SendText(const std::string& text, const std::string& host) {
@@ -150,10 +150,10 @@ void TSndForm::SndBtnClick() {
     exchange_.sendButtonClick();
 }
 
-void TSndForm::MsgKeyPress(wchar_t& Key) {
-    if (Key == L'\r') {
+void TSndForm::MsgKeyPress(wchar_t& key) {
+    if (key == L'\r') {
         SndBtnClick();
-        Key = 0;
+        key = 0;
     }
 }
 
@@ -209,12 +209,12 @@ void TSndForm::Clearreceived1Click() {
 
 RECT TSndForm::outerBounds() const {
     RECT bounds{};
-    GetWindowRect(Handle(), &bounds);
+    GetWindowRect(handle(), &bounds);
     return bounds;
 }
 
 void TSndForm::setOuterBounds(const RECT& bounds) {
-    SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+    SetWindowPos(handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -259,7 +259,7 @@ bool TSndForm::receiveFlag() const {
 void TSndForm::scheduleRefresh() {
     if (std::exchange(pending_.scheduled, true))
         return;
-    PostMessageW(Handle(), refreshMessage, 0, 0);
+    PostMessageW(handle(), refreshMessage, 0, 0);
 }
 
 // The log takes a burst of lines in one insertion; the status text, the host box and the raising
@@ -279,15 +279,15 @@ void TSndForm::refresh() {
     if (changes.host)
         setWindowText(ToHost, *changes.host);
     if (changes.bringToFront) {
-        ShowWindow(Handle(), SW_SHOW);
-        SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        Application->BringToFront(Handle());
+        ShowWindow(handle(), SW_SHOW);
+        SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Application->bringToFront(handle());
     }
 }
 
 void TSndForm::layOutControls() {
     RECT client{};
-    GetClientRect(Handle(), &client);
+    GetClientRect(handle(), &client);
     const int w = client.right;
     const int h = client.bottom;
     // A combo box's height includes its drop-down list.
@@ -331,7 +331,7 @@ void TSndForm::runCommand(UINT id) {
     }
 }
 
-LRESULT TSndForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
         layOutControls();
@@ -351,21 +351,21 @@ LRESULT TSndForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 at = {button.left, button.bottom};
             }
             EditPopup1Popup();
-            TrackPopupMenu(EditPopup1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(),
+            TrackPopupMenu(EditPopup1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(),
                            nullptr);
             return 0;
         }
-        return DefaultHandler(message, wParam, lParam);
+        return defaultHandler(message, wParam, lParam);
     case WM_CTLCOLORSTATIC: // the read-only log keeps a window's colour
         if (reinterpret_cast<HWND>(lParam) == Rx) {
             SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(logBackground_);
         }
-        return DefaultHandler(message, wParam, lParam);
+        return defaultHandler(message, wParam, lParam);
     case WM_CLOSE:
         // A save that fails throws, and the window stays open.
         FormClose();
-        ShowWindow(Handle(), SW_HIDE);
+        ShowWindow(handle(), SW_HIDE);
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -373,7 +373,7 @@ LRESULT TSndForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         refresh();
         return 0;
     default:
-        return DefaultHandler(message, wParam, lParam);
+        return defaultHandler(message, wParam, lParam);
     }
 }
 
@@ -387,7 +387,7 @@ LRESULT CALLBACK TSndForm::msgEditRoutine(HWND edit, UINT message, WPARAM wParam
         try {
             form->MsgKeyPress(key);
         } catch (...) {
-            Application->ShowException(std::current_exception());
+            Application->showException(std::current_exception());
             return 0; // the key went to the handler that failed
         }
         if (key == 0)

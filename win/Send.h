@@ -12,7 +12,7 @@
 #include <string>
 
 // The Send/Receive window: sends a typed text to a typed host and logs what arrives.
-class TSndForm final : public TWinControl,
+class TSndForm final : public WinControl,
                        public quillet::MessageWindow,
                        public quillet::TextSender {
 public:
@@ -25,7 +25,7 @@ public:
 
     void SndBtnClick();
     // Enter sends, and the key becomes 0 so that the box never sees it.
-    void MsgKeyPress(wchar_t& Key);
+    void MsgKeyPress(wchar_t& key);
     void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram);
     void EditPopup1Popup();
     void AddHost1Click();
@@ -39,8 +39,8 @@ public:
     // The window's outer bounds, frame and caption included, as the settings file keeps them.
     RECT outerBounds() const;
     void setOuterBounds(const RECT& bounds);
-    TComboList& hostList() { return *hostList_; }
-    TComboList& messageList() { return *messageList_; }
+    ComboList& hostList() { return *hostList_; }
+    ComboList& messageList() { return *messageList_; }
 
     // MessageWindow
     std::string hostText() const override;
@@ -78,7 +78,7 @@ public:
     std::unique_ptr<quillet::UdpServer> IdUDPServer1;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void createControls();
@@ -93,8 +93,8 @@ private:
                                            UINT_PTR id, DWORD_PTR data);
 
     quillet::MessageExchange exchange_;
-    std::unique_ptr<TComboList> hostList_;
-    std::unique_ptr<TComboList> messageList_;
+    std::unique_ptr<ComboList> hostList_;
+    std::unique_ptr<ComboList> messageList_;
     HWND hints_ = nullptr;
     HBRUSH logBackground_ = nullptr;
     // What the message logic has changed since the controls were last brought up to date: a

@@ -17,22 +17,22 @@ TTrayComp::TUtilityWindow::TUtilityWindow(TTrayComp& owner)
     : owner_(owner), hold_([this](LPARAM mouse) { deliver(TrayCallbackMessage, 0, mouse); },
                            [this](bool run) {
                                if (run)
-                                   SetTimer(Handle(), holdTimer, GetDoubleClickTime(), nullptr);
+                                   SetTimer(handle(), holdTimer, GetDoubleClickTime(), nullptr);
                                else
-                                   KillTimer(Handle(), holdTimer);
+                                   KillTimer(handle(), holdTimer);
                            }) {
-    CreateHandle(L"TTrayCompWindow", L"", WS_POPUP, 0, RECT{0, 0, 0, 0});
+    createHandle(L"TTrayCompWindow", L"", WS_POPUP, 0, RECT{0, 0, 0, 0});
 }
 
 // The component answers its own messages; the rest go the system's way, which for a hidden
 // window answers 0 as well. Mouse callbacks pass the click hold first.
-LRESULT TTrayComp::TUtilityWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TTrayComp::TUtilityWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TrayCallbackMessage) {
-        hold_.Take(lParam);
+        hold_.take(lParam);
         return 0;
     }
     if (message == WM_TIMER && wParam == holdTimer) {
-        hold_.Flush();
+        hold_.flush();
         return 0;
     }
     if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION || message == WM_TIMER ||
@@ -41,7 +41,7 @@ LRESULT TTrayComp::TUtilityWindow::WindowProc(UINT message, WPARAM wParam, LPARA
         deliver(message, wParam, lParam, &result);
         return result;
     }
-    return DefaultHandler(message, wParam, lParam);
+    return defaultHandler(message, wParam, lParam);
 }
 
 void TTrayComp::TUtilityWindow::deliver(UINT message, WPARAM wParam, LPARAM lParam,
@@ -52,11 +52,11 @@ void TTrayComp::TUtilityWindow::deliver(UINT message, WPARAM wParam, LPARAM lPar
         *result = record.Result;
 }
 
-TTrayComp::TTrayComp(TTrayShell& application, TShellNotify notify)
+TTrayComp::TTrayComp(TrayShell& application, ShellNotify notify)
     : application_(application), notify_(std::move(notify)), window_(*this) {
-    setIcon(CopyIcon(application_.Icon()));
+    setIcon(CopyIcon(application_.icon()));
     FIconData.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    FIconData.hWnd = window_.Handle();
+    FIconData.hWnd = window_.handle();
     FIconData.uID = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(this));
     FIconData.hIcon = FIcon;
     FIconData.uFlags = NIF_MESSAGE | NIF_ICON;
@@ -68,10 +68,10 @@ TTrayComp::TTrayComp(TTrayShell& application, TShellNotify notify)
 
 TTrayComp::~TTrayComp() {
     notify_(NIM_DELETE, &FIconData);
-    application_.SetOnMinimize(nullptr);
-    application_.SetOnRestore(nullptr);
+    application_.setOnMinimize(nullptr);
+    application_.setOnRestore(nullptr);
     if (FTimer)
-        KillTimer(window_.Handle(), FTimer);
+        KillTimer(window_.handle(), FTimer);
     setIcon(nullptr);
 }
 
@@ -82,25 +82,25 @@ void TTrayComp::setIcon(HICON icon) {
 }
 
 void TTrayComp::installApplicationNotifications() {
-    application_.SetOnMinimize([this] { TrayCompMinimize(this); });
-    application_.SetOnRestore([this] { TrayCompRestore(this); });
+    application_.setOnMinimize([this] { TrayCompMinimize(this); });
+    application_.setOnRestore([this] { TrayCompRestore(this); });
 }
 
-void TTrayComp::SetVisible(bool Value) {
-    FVisible = Value;
-    if (Value) {
+void TTrayComp::SetVisible(bool value) {
+    FVisible = value;
+    if (value) {
         if (!notify_(NIM_ADD, &FIconData)) {
-            application_.ShowMessage(L"Cannot Create System Shell Notification Icon",
-                                     L"Application Error");
-            application_.Terminate();
+            application_.showMessageBox(L"Cannot Create System Shell Notification Icon",
+                                        L"Application Error");
+            application_.terminate();
         }
         SetHide(true);
         installApplicationNotifications();
     } else {
         if (!notify_(NIM_DELETE, &FIconData)) {
-            application_.ShowMessage(L"Cannot Remove System Shell Notification Icon",
-                                     L"Application Error");
-            application_.Terminate();
+            application_.showMessageBox(L"Cannot Remove System Shell Notification Icon",
+                                        L"Application Error");
+            application_.terminate();
         }
         SetHide(false);
     }
@@ -115,31 +115,31 @@ void TTrayComp::TrayCompRestore(void*) {
 }
 
 // A hint too long for the tooltip, or the hint it has, changes nothing.
-void TTrayComp::SetHint(const std::wstring& Value) {
-    if (Value == FHint || Value.size() >= tipCapacity)
+void TTrayComp::SetHint(const std::wstring& value) {
+    if (value == FHint || value.size() >= tipCapacity)
         return;
-    FHint = Value;
+    FHint = value;
     std::fill(std::begin(FIconData.szTip), std::end(FIconData.szTip), L'\0');
-    std::copy_n(Value.begin(), std::min(Value.size(), tipCapacity - 1), FIconData.szTip);
-    if (Value.empty())
+    std::copy_n(value.begin(), std::min(value.size(), tipCapacity - 1), FIconData.szTip);
+    if (value.empty())
         FIconData.uFlags &= ~static_cast<UINT>(NIF_TIP);
     else
         FIconData.uFlags |= NIF_TIP;
     Update();
 }
 
-void TTrayComp::SetHide(bool Value) {
-    FHide = Value;
+void TTrayComp::SetHide(bool value) {
+    FHide = value;
 }
 
 int TTrayComp::GetInterval() const {
     return interval_;
 }
 
-void TTrayComp::SetInterval(int Value) {
-    interval_ = Value;
+void TTrayComp::SetInterval(int value) {
+    interval_ = value;
     if (FTimer)
-        FTimer = SetTimer(window_.Handle(), animationTimer, static_cast<UINT>(interval_), nullptr);
+        FTimer = SetTimer(window_.handle(), animationTimer, static_cast<UINT>(interval_), nullptr);
 }
 
 bool TTrayComp::GetAnimate() const {
@@ -147,14 +147,14 @@ bool TTrayComp::GetAnimate() const {
 }
 
 // Without pictures to step through, the timer stays as it is.
-void TTrayComp::SetAnimate(bool Value) {
+void TTrayComp::SetAnimate(bool value) {
     if (!FIcons)
         return;
-    animate_ = Value;
-    if (Value && !FTimer)
-        FTimer = SetTimer(window_.Handle(), animationTimer, static_cast<UINT>(interval_), nullptr);
-    else if (!Value && FTimer) {
-        KillTimer(window_.Handle(), FTimer);
+    animate_ = value;
+    if (value && !FTimer)
+        FTimer = SetTimer(window_.handle(), animationTimer, static_cast<UINT>(interval_), nullptr);
+    else if (!value && FTimer) {
+        KillTimer(window_.handle(), FTimer);
         FTimer = 0;
     }
 }
@@ -233,18 +233,18 @@ void TTrayComp::EndSession() {
 }
 
 void TTrayComp::Minimize() {
-    application_.Minimize();
+    application_.minimize();
     if (FHide && FVisible)
-        ShowWindow(application_.TaskbarWindow(), SW_HIDE);
+        ShowWindow(application_.taskbarWindow(), SW_HIDE);
     if (FOnMinimize)
         FOnMinimize(this);
 }
 
 void TTrayComp::Restore() {
-    application_.Restore();
+    application_.restore();
     if (FHide && FVisible) {
-        ShowWindow(application_.TaskbarWindow(), SW_RESTORE);
-        SetForegroundWindow(application_.TaskbarWindow());
+        ShowWindow(application_.taskbarWindow(), SW_RESTORE);
+        SetForegroundWindow(application_.taskbarWindow());
     }
     if (FOnRestore)
         FOnRestore(this);
@@ -261,31 +261,31 @@ void TTrayComp::ShowMenu() {
     POINT at{};
     GetCursorPos(&at);
     TrackPopupMenu(FPopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                   application_.TaskbarWindow(), nullptr);
+                   application_.taskbarWindow(), nullptr);
 }
 
 // The index is not checked: one outside the list leaves the icon without a picture.
-void TTrayComp::SetIconIndex(int Value) {
-    FIconIndex = Value;
+void TTrayComp::SetIconIndex(int value) {
+    FIconIndex = value;
     if (FIcons)
-        setIcon(FIcons->GetIcon(Value));
+        setIcon(FIcons->getIcon(value));
     Update();
 }
 
 void TTrayComp::OnAnimation(void*) {
     if (!FIcons)
         return;
-    FIconIndex = FIconIndex + 1 < FIcons->Count() ? FIconIndex + 1 : 0;
+    FIconIndex = FIconIndex + 1 < FIcons->count() ? FIconIndex + 1 : 0;
     SetIconIndex(FIconIndex);
     Update();
 }
 
 void TTrayComp::SetDefaultIcon() {
-    setIcon(CopyIcon(application_.Icon()));
+    setIcon(CopyIcon(application_.icon()));
     Update();
 }
 
 void TTrayComp::Loaded() {
-    setIcon(FIcons ? FIcons->GetIcon(FIconIndex) : CopyIcon(application_.Icon()));
+    setIcon(FIcons ? FIcons->getIcon(FIconIndex) : CopyIcon(application_.icon()));
     Update();
 }

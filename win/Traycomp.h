@@ -23,7 +23,7 @@ enum TTrayCompButtonClick : std::uint8_t {
 };
 
 // An event handler; called with the object that raises the event.
-using TNotifyEvent = std::function<void(void* Sender)>;
+using TNotifyEvent = std::function<void(void* sender)>;
 
 // A message as the icon's hidden window gets it: number, two parameters and the answer.
 struct TMessage {
@@ -37,21 +37,21 @@ struct TMessage {
 inline constexpr UINT TrayCallbackMessage = WM_USER + 100;
 
 // How the shell is asked to add, modify or delete the icon; Shell_NotifyIconW in the program.
-using TShellNotify = std::function<BOOL(DWORD message, NOTIFYICONDATAW* data)>;
+using ShellNotify = std::function<BOOL(DWORD message, NOTIFYICONDATAW* data)>;
 
 // What the component needs of the application: its icon, minimize and restore with their
 // notifications, its taskbar window, the end request and boxes.
-class TTrayShell {
+class TrayShell {
 public:
-    virtual ~TTrayShell() = default;
-    virtual HICON Icon() const = 0;
-    virtual void Minimize() = 0;
-    virtual void Restore() = 0;
-    virtual void SetOnMinimize(std::function<void()> handler) = 0;
-    virtual void SetOnRestore(std::function<void()> handler) = 0;
-    virtual HWND TaskbarWindow() const = 0;
-    virtual void Terminate() = 0;
-    virtual void ShowMessage(const std::wstring& text, const std::wstring& caption) = 0;
+    virtual ~TrayShell() = default;
+    virtual HICON icon() const = 0;
+    virtual void minimize() = 0;
+    virtual void restore() = 0;
+    virtual void setOnMinimize(std::function<void()> handler) = 0;
+    virtual void setOnRestore(std::function<void()> handler) = 0;
+    virtual HWND taskbarWindow() const = 0;
+    virtual void terminate() = 0;
+    virtual void showMessageBox(const std::wstring& text, const std::wstring& caption) = 0;
 };
 
 // One icon with a tooltip in the notification area. It keeps the icon's picture and tooltip up to
@@ -60,13 +60,13 @@ public:
 // can replace any of them. The shell's "TaskbarCreated" (a restarted taskbar) adds the icon again.
 class TTrayComp {
 public:
-    TTrayComp(TTrayShell& application, TShellNotify notify = &Shell_NotifyIconW);
+    TTrayComp(TrayShell& application, ShellNotify notify = &Shell_NotifyIconW);
     virtual ~TTrayComp();
     TTrayComp(const TTrayComp&) = delete;
     TTrayComp& operator=(const TTrayComp&) = delete;
 
     const NOTIFYICONDATAW& IconData() const { return FIconData; }
-    HWND WindowHandle() const { return window_.Handle(); }
+    HWND windowHandle() const { return window_.handle(); }
 
     bool Visible() const { return FVisible; }
     const std::wstring& Hint() const { return FHint; }
@@ -90,15 +90,15 @@ public:
     void SetOnRButtonDown(TNotifyEvent handler) { FOnRButtonDown = std::move(handler); }
     void SetOnRButtonUp(TNotifyEvent handler) { FOnRButtonUp = std::move(handler); }
 
-    virtual void SetVisible(bool Value);
-    virtual void TrayCompMinimize(void* Sender);
-    virtual void TrayCompRestore(void* Sender);
-    virtual void SetHint(const std::wstring& Value);
-    virtual void SetHide(bool Value);
+    virtual void SetVisible(bool value);
+    virtual void TrayCompMinimize(void* sender);
+    virtual void TrayCompRestore(void* sender);
+    virtual void SetHint(const std::wstring& value);
+    virtual void SetHide(bool value);
     virtual int GetInterval() const;
-    virtual void SetInterval(int Value);
+    virtual void SetInterval(int value);
     virtual bool GetAnimate() const;
-    virtual void SetAnimate(bool Value);
+    virtual void SetAnimate(bool value);
     virtual void OnMessage(TMessage& Message);
     virtual void LButtonDown();
     virtual void LButtonUp();
@@ -111,8 +111,8 @@ public:
     virtual void Restore();
     virtual void Update();
     virtual void ShowMenu();
-    virtual void SetIconIndex(int Value);
-    virtual void OnAnimation(void* Sender);
+    virtual void SetIconIndex(int value);
+    virtual void OnAnimation(void* sender);
     virtual void SetDefaultIcon();
     // Called once, after the owning window has set all properties of its components.
     virtual void Loaded();
@@ -139,26 +139,26 @@ protected:
     TNotifyEvent FOnRButtonUp;
 
 private:
-    class TUtilityWindow final : public TWinControl {
+    class TUtilityWindow final : public WinControl {
     public:
         explicit TUtilityWindow(TTrayComp& owner);
 
     protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     private:
         void deliver(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 
         TTrayComp& owner_;
-        TClickHold hold_;
+        ClickHold hold_;
     };
 
     void setIcon(HICON icon);
     void answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event);
     void installApplicationNotifications();
 
-    TTrayShell& application_;
-    TShellNotify notify_;
+    TrayShell& application_;
+    ShellNotify notify_;
     TUtilityWindow window_;
     int interval_ = 1000;
     bool animate_ = false;

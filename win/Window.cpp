@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <utility>
 
-TWinControl::~TWinControl() {
-    DestroyHandle();
+WinControl::~WinControl() {
+    destroyHandle();
 }
 
-void TWinControl::CreateHandle(const wchar_t* className, const std::wstring& caption, DWORD style,
-                               DWORD exStyle, RECT bounds, HWND parent, HICON icon,
-                               HBRUSH background) {
+void WinControl::createHandle(const wchar_t* className, const std::wstring& caption, DWORD style,
+                              DWORD exStyle, RECT bounds, HWND parent, HICON icon,
+                              HBRUSH background) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW known{};
     known.cbSize = sizeof known;
@@ -20,7 +20,7 @@ void TWinControl::CreateHandle(const wchar_t* className, const std::wstring& cap
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &TWinControl::route;
+        windowClass.lpfnWndProc = &WinControl::route;
         windowClass.hInstance = instance;
         windowClass.hIcon = icon;
         windowClass.hIconSm = icon;
@@ -37,35 +37,35 @@ void TWinControl::CreateHandle(const wchar_t* className, const std::wstring& cap
         throw std::runtime_error("Error creating window");
 }
 
-void TWinControl::DestroyHandle() {
+void WinControl::destroyHandle() {
     if (HWND window = std::exchange(handle_, nullptr)) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
 }
 
-LRESULT TWinControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefaultHandler(message, wParam, lParam);
+LRESULT WinControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return defaultHandler(message, wParam, lParam);
 }
 
-LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinControl::defaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TWinControl::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WinControl::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self =
-            static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            static_cast<WinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->handle_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<WinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(window, message, wParam, lParam);
     try {
-        return self->WindowProc(message, wParam, lParam);
+        return self->windowProc(message, wParam, lParam);
     } catch (...) {
-        Application->ShowException(std::current_exception());
+        Application->showException(std::current_exception());
         return 0;
     }
 }
@@ -77,6 +77,6 @@ HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, D
                                    GetModuleHandleW(nullptr), nullptr);
     if (!control)
         throw std::runtime_error("Error creating window");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Application->Font()), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Application->font()), FALSE);
     return control;
 }

@@ -4,26 +4,26 @@
 
 #include <string>
 
-// A system window whose messages reach this object's WindowProc. What a handler throws is shown in
+// A system window whose messages reach this object's windowProc. What a handler throws is shown in
 // the error box and the message is answered with 0; the program carries on.
-class TWinControl {
+class WinControl {
 public:
-    TWinControl() = default;
-    virtual ~TWinControl();
-    TWinControl(const TWinControl&) = delete;
-    TWinControl& operator=(const TWinControl&) = delete;
+    WinControl() = default;
+    virtual ~WinControl();
+    WinControl(const WinControl&) = delete;
+    WinControl& operator=(const WinControl&) = delete;
 
-    HWND Handle() const { return handle_; }
+    HWND handle() const { return handle_; }
 
 protected:
     // Registers the class on first use; every window of a class shares its routine.
-    void CreateHandle(const wchar_t* className, const std::wstring& caption, DWORD style,
+    void createHandle(const wchar_t* className, const std::wstring& caption, DWORD style,
                       DWORD exStyle, RECT bounds, HWND parent = nullptr, HICON icon = nullptr,
                       HBRUSH background = nullptr);
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT defaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
     // Destroys the system window at once (also called by the destructor).
-    void DestroyHandle();
+    void destroyHandle();
 
 private:
     static LRESULT CALLBACK route(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

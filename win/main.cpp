@@ -17,16 +17,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     try {
-        application.Title = L"Quillet";
-        application.HelpFile = L"Quillet.html";
-        application.CreateForm(Form1);
-        application.CreateForm(AbtForm);
-        application.CreateForm(SndForm);
-        application.ShowMainForm = false;
-        application.Run();
+        application.title = L"Quillet";
+        application.helpFile = L"Quillet.html";
+        application.createForm(Form1);
+        application.createForm(AbtForm);
+        application.createForm(SndForm);
+        application.showMainForm = false;
+        application.run();
     } catch (...) {
-        application.ShowException(std::current_exception());
+        application.showException(std::current_exception());
     }
-    application.DestroyForms();
+    application.destroyForms();
     return 0;
 }

@@ -18,14 +18,14 @@ class ClickHoldTest : public testing::TestWithParam<Case> {};
 TEST_P(ClickHoldTest, ReportsWhatTheIconShouldAnswer) {
     std::vector<LPARAM> reported;
     bool timerRunning = false;
-    TClickHold hold([&](LPARAM mouse) { reported.push_back(mouse); },
-                    [&](bool run) { timerRunning = run; });
+    ClickHold hold([&](LPARAM mouse) { reported.push_back(mouse); },
+                   [&](bool run) { timerRunning = run; });
     for (const LPARAM message : GetParam().shell) {
         if (message == 0) {
             ASSERT_TRUE(timerRunning) << "the timer fired without running";
-            hold.Flush();
+            hold.flush();
         } else {
-            hold.Take(message);
+            hold.take(message);
         }
     }
     EXPECT_EQ(reported, GetParam().icon);
