@@ -11,7 +11,7 @@ import shutil
 import subprocess
 
 from . import proc
-from .program import MessageBox, Quillet
+from .program import MessageBox, Quillet, SendWindow
 
 WINE = shutil.which('wine64') or '/usr/lib/wine/wine64'
 # Wine asks for nothing it would have to download, and keeps its debugger quiet.
@@ -118,6 +118,10 @@ class WineQuillet(Quillet):
         return [w for w, _, _ in self.display.tree(panel)
                 if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
 
+    def send_window(self, timeout=10):
+        window = super().send_window(timeout)
+        return WineSendWindow(self, window.wid)
+
     def message_box(self, title, timeout=10):
         box = super().message_box(title, timeout)
         return WineMessageBox(self, box.wid, title)
@@ -146,3 +150,24 @@ class WineMessageBox(MessageBox):
         out = self.copy.host.run([WINE, os.path.abspath(probe), self.caption],
                                  env=self.copy.env(), timeout=60)
         return out.decode('utf-8').replace('\r\n', '\n').rstrip('\n')
+
+
+class WineSendWindow(SendWindow):
+    """The Send/Receive window of a Windows copy. xdotool cannot type what the keyboard map
+    lacks into Wine, so such a text reaches a box through the clipboard, as a user pastes it."""
+
+    def _replace_text(self, where, text):
+        if text.isascii():
+            return super()._replace_text(where, text)
+        owner = proc.spawn(['xclip', '-quiet', '-selection', 'clipboard', '-i'],
+                           env=self.display.env(), stdin=subprocess.PIPE)
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            proc.wait_until(lambda: self.display.clipboard() == text, 'xclip to own the clipboard')
+            self.click(where)
+            self.display.key('ctrl+a', 'BackSpace', 'ctrl+v')
+            proc.wait_until(lambda: self._copy_from(where, 'the pasted text') == text,
+                            'the pasted text in the box')
+        finally:
+            proc.stop(owner)
