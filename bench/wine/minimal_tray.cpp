@@ -1,7 +1,8 @@
 // The start-up benchmark's baseline: the least a Win32 program does to put an icon into the
 // tray (one hidden window, one Shell_NotifyIconW add); a right double click on it ends it.
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 constexpr UINT callbackMessage = WM_USER + 100;
