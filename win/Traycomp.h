@@ -4,8 +4,9 @@
 #include "win/Pictures.h"
 #include "win/Window.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cstdint>
 #include <functional>
