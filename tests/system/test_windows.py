@@ -2,6 +2,7 @@
 Wine's explorer, both menus and both double clicks, messages to and from the Linux build on
 another host, the gateway, a second start, a taken port, Exit and a log-off."""
 
+import os
 
 from labkit import case, peers, proc
 from labkit.case import LabTestCase
@@ -68,6 +69,12 @@ class WindowsTest(LabTestCase):
         about = proc.wait_until(lambda: w.windows('About'), 'the About window')[0]
         self.lab.display.close_window(about)
         proc.wait_until(lambda: not w.windows('About'), 'the About window to close')
+        # Help without its file beside the program: a box says so, and the program goes on.
+        os.remove(os.path.join(w.folder, 'Quillet.html'))
+        w.choose_from_tray_menu(3, 2)
+        box = w.message_box('Quillet')
+        self.assertRegex(box.text(), r'^Cannot find the help file .*Quillet\.html\.$')
+        box.close()
         # Gateway: the box opens with the address selected; a new one replaces it.
         w.set_gateway('10.77.0.3')
         # Receive off: a message is answered and the window stays hidden.
