@@ -18,25 +18,27 @@ from labkit.display import Display  # noqa: E402
 from labkit.wine import WINE, copy_prefix, prepared_prefix, wine_env  # noqa: E402
 
 
-def docked(display, program):
-    panel = display.tray_panel()
-    if panel is None:
-        return None
-    icons = [w for w, _, _ in display.tree(panel)
-             if display.window_pid(w) not in (None, program.pid) and display.is_viewable(w)]
-    return icons[0] if icons else None
+def docked(display, panel):
+    """The icon window that Wine's explorer docked in the panel, from one look at its tree (a
+    cheap poll, so that both programs are timed alike and finely)."""
+    out = display.x('xwininfo', '-tree', '-id', str(panel), check=False)
+    for line in out.splitlines():
+        if '"explorer.exe"' in line:
+            return int(line.split()[0], 16)
+    return None
 
 
 def one_start(display, env, exe, folder):
+    panel = display.tray_panel()
     started = time.monotonic()
     program = proc.spawn([WINE, exe], env=env, cwd=folder)
-    icon = proc.wait_until(lambda: docked(display, program), 'the icon of %s' % exe,
+    icon = proc.wait_until(lambda: docked(display, panel), 'the icon of %s' % exe,
                            timeout=60, interval=0.01)
     elapsed = time.monotonic() - started
     g = display.geometry(icon)
     display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
     program.wait(60)
-    proc.wait_until(lambda: docked(display, program) is None, 'the icon to go', timeout=30)
+    proc.wait_until(lambda: docked(display, panel) is None, 'the icon to go', timeout=30)
     return elapsed
 
 
