@@ -29,7 +29,7 @@ def docked(display, panel):
 
 
 def one_start(display, env, exe, folder):
-    panel = display.tray_panel()
+    panel = proc.wait_until(display.tray_panel, "trayer's panel")
     started = time.monotonic()
     program = proc.spawn([WINE, exe], env=env, cwd=folder)
     icon = proc.wait_until(lambda: docked(display, panel), 'the icon of %s' % exe,
