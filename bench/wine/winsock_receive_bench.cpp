@@ -68,7 +68,8 @@ struct Result {
     const char* name;
     int sent;
     int received;
-    double elapsed; // first send to last datagram taken
+    double elapsed;  // first send to last datagram taken
+    int batches = 0; // hand-overs to the main thread
     double rate() const { return elapsed > 0 ? received / elapsed : 0; }
 };
 
@@ -144,8 +145,9 @@ private:
     std::string host_;
 };
 
-// Runs jobs until none has come for idleEndMs after `sent` was set.
-void runMainLoop(const std::atomic<bool>& sent) {
+// Runs jobs until none has come for idleEndMs after `sent` was set; counts them.
+int runMainLoop(const std::atomic<bool>& sent) {
+    int jobs = 0;
     for (;;) {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -153,11 +155,12 @@ void runMainLoop(const std::atomic<bool>& sent) {
                 auto* job = reinterpret_cast<std::function<void()>*>(message.lParam);
                 (*job)();
                 delete job;
+                ++jobs;
             }
         }
         const DWORD woke = ::MsgWaitForMultipleObjects(0, nullptr, FALSE, idleEndMs, QS_ALLINPUT);
         if (woke == WAIT_TIMEOUT && sent)
-            return;
+            return jobs;
     }
 }
 
@@ -180,12 +183,12 @@ Result programReceivePath(const char* name, int count) {
         sendStream(port, count);
         sent = true;
     });
-    runMainLoop(sent);
+    const int batches = runMainLoop(sent);
     sender.join();
     server.close();
     runMainLoop(sent); // jobs still queued find the server closed and only go
     const int received = static_cast<int>(window.log.size());
-    return {name, count, received, received ? seconds(window.last - start) : 0};
+    return {name, count, received, received ? seconds(window.last - start) : 0, batches};
 }
 
 } // namespace
@@ -201,6 +204,8 @@ int main(int argc, char** argv) {
     const Result program = programReceivePath("receive path (listener, hand-over, log)", count);
     print(plain, plain.rate());
     print(program, plain.rate());
+    std::printf("receive path: %d batches handed over, %.1f datagrams each on average\n",
+                program.batches, program.batches ? double(program.received) / program.batches : 0);
 
     constexpr int burst = 150; // well inside the default receive buffer
     constexpr int bursts = 10;
