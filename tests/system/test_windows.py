@@ -28,7 +28,7 @@ class WindowsTest(LabTestCase):
                         'no menu of %s to be open' % copy.host)
 
     def test_icon_docks_offline_and_the_gateway_commands_follow_the_state(self):
-        gateway = self.lab.receiver(self.lab.host(4))
+        gateway = self.lab.gateway(self.lab.host(4))  # answers as the gateway program does
         G = self.address(4)
         w = self.start_on(2, gateway=G)
         W = self.address(2)
@@ -38,21 +38,24 @@ class WindowsTest(LabTestCase):
         self.assertNotIn(YELLOW, colours)
 
         # Left menu: Send Message, a separator, then Dial (the keyboard skips the separator).
+        # The stand-in dials and reports "!1": the online picture.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!D'))
-        # Dial asked: "Working", whose command asks for the state.
-        w.choose_from_tray_menu(1, 2)
-        self.assertEqual(gateway.next(), (W, b'!S'))
-
-        peers.send(self.lab.host(4), b'!1', W)
         proc.wait_until(lambda: YELLOW in self.icon_colours(w), 'the online picture')
         self.assertNotIn(RED, self.icon_colours(w))
-        w.choose_from_tray_menu(1, 2)  # Hang up
+        # Online, the item is Hang up; the stand-in reports "!0" after it.
+        w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!H'))
-        # A reply from elsewhere changes nothing; one from the gateway goes back offline.
-        peers.send(self.lab.host(3), b'!0', W)
-        peers.send(self.lab.host(4), b'!0', W)
         proc.wait_until(lambda: RED in self.icon_colours(w), 'the offline picture')
+
+        # While a dial is under way the item is "Working", whose command asks for the state.
+        gateway.hold()
+        w.choose_from_tray_menu(1, 2)
+        self.assertEqual(gateway.next(), (W, b'!D'))
+        w.choose_from_tray_menu(1, 2)
+        self.assertEqual(gateway.next(), (W, b'!S'))
+        gateway.release()
+        proc.wait_until(lambda: YELLOW in self.icon_colours(w), 'the online picture')
 
         # A left double click asks for the state and leaves no menu open.
         g = self.lab.display.geometry(w.tray_icon())
