@@ -118,15 +118,6 @@ class WineQuillet(Quillet):
         return [w for w, _, _ in self.display.tree(panel)
                 if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
 
-    def open_tray_menu(self, button):
-        # Under Wine the first click on the docked icon after a box or a menu has closed now and
-        # then does not reach the program at all (explorer.exe's XEmbed window is still handing
-        # back the pointer); a user clicks again, and so does the bench, once.
-        try:
-            return super().open_tray_menu(button)
-        except proc.WaitTimeout:
-            return super().open_tray_menu(button)
-
     def send_window(self, timeout=10):
         window = super().send_window(timeout)
         return WineSendWindow(self, window.wid)
