@@ -121,7 +121,12 @@ class WindowsTest(LabTestCase):
         box.close()
         self.assertEqual(second.wait_exit(30), 0)
         self.assertEqual(w.tray_icon(), icon)
-        w.kill()
+        # A right double click ends the first copy; its icon goes with it. (A killed copy would
+        # leave its icon in explorer's tray until someone clicked it.)
+        g = self.lab.display.geometry(icon)
+        self.lab.display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
+        self.assertEqual(w.wait_exit(30), 0)
+        proc.wait_until(lambda: not w.display.is_viewable(icon), 'the first icon to go')
 
         # Another program holds the port: one error box, then the icon, and sending still works.
         holder = self.lab.receiver(self.lab.host(3))
