@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/FileDescriptor.h"
+#include "core/shell/FileDescriptor.h"
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
 #include "core/net/DatagramWatch.h"
 
 #include "core/net/SocketCalls.h"
+#include "core/shell/FileDescriptor.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace quillet {
 
 struct DatagramWatch::Parts {
     int socket = -1;
-    SocketHandle wakeUp;
+    FileDescriptor wakeUp;
     std::vector<char> buffers;
     std::vector<mmsghdr> headers;
     std::vector<iovec> vectors;
@@ -25,7 +26,7 @@ struct DatagramWatch::Parts {
 
 DatagramWatch::DatagramWatch(const SocketHandle& socket) : parts_(std::make_unique<Parts>()) {
     parts_->socket = static_cast<int>(socket.get());
-    parts_->wakeUp = SocketHandle(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    parts_->wakeUp = FileDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!parts_->wakeUp.valid())
         throw socket_calls::lastError();
 }
@@ -33,8 +34,7 @@ DatagramWatch::DatagramWatch(const SocketHandle& socket) : parts_(std::make_uniq
 DatagramWatch::~DatagramWatch() = default;
 
 DatagramWatch::Wake DatagramWatch::wait(std::chrono::milliseconds limit) {
-    std::array<pollfd, 2> watched{
-        {{parts_->socket, POLLIN, 0}, {static_cast<int>(parts_->wakeUp.get()), POLLIN, 0}}};
+    std::array<pollfd, 2> watched{{{parts_->socket, POLLIN, 0}, {parts_->wakeUp.get(), POLLIN, 0}}};
     const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(limit.count()));
     if (ready <= 0)
         return Wake::TimedOut;
@@ -45,8 +45,7 @@ DatagramWatch::Wake DatagramWatch::wait(std::chrono::milliseconds limit) {
 
 void DatagramWatch::wake() {
     const std::uint64_t one = 1;
-    [[maybe_unused]] auto written =
-        ::write(static_cast<int>(parts_->wakeUp.get()), &one, sizeof one);
+    [[maybe_unused]] auto written = ::write(parts_->wakeUp.get(), &one, sizeof one);
 }
 
 std::vector<ReceivedDatagram> DatagramWatch::takeQueued(std::size_t capacity) {

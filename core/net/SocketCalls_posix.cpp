@@ -13,7 +13,7 @@
 
 namespace quillet {
 
-void SocketHandle::closeNative(Native socket) {
+void SocketTraits::close(Native socket) {
     ::close(static_cast<int>(socket));
 }
 

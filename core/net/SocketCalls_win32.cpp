@@ -10,7 +10,7 @@
 
 namespace quillet {
 
-void SocketHandle::closeNative(Native socket) {
+void SocketTraits::close(Native socket) {
     ::closesocket(static_cast<SOCKET>(socket));
 }
 

@@ -1,6 +1,6 @@
 #include "core/settings/FileAccess.h"
 
-#include "core/settings/FileDescriptor.h"
+#include "core/shell/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>

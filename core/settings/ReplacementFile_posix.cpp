@@ -1,6 +1,6 @@
 #include "core/settings/ReplacementFile.h"
 
-#include "core/settings/FileDescriptor.h"
+#include "core/shell/FileDescriptor.h"
 
 #include <atomic>
 #include <cerrno>

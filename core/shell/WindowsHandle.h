@@ -1,38 +1,20 @@
 #pragma once
 
-#include <utility>
-
 #include <windows.h>
+
+#include "core/shell/UniqueHandle.h"
 
 namespace quillet {
 
-// Owns one kernel object handle (a file, an event) and closes it exactly once (Windows build
-// only). Both INVALID_HANDLE_VALUE and null mean "none", as the calls that make handles differ.
-class WindowsHandle final {
-public:
-    WindowsHandle() = default;
-    explicit WindowsHandle(HANDLE handle) : handle_(handle) {}
-    WindowsHandle(WindowsHandle&& other) noexcept
-        : handle_(std::exchange(other.handle_, nullptr)) {}
-    WindowsHandle& operator=(WindowsHandle&& other) noexcept {
-        if (this != &other)
-            reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    WindowsHandle(const WindowsHandle&) = delete;
-    WindowsHandle& operator=(const WindowsHandle&) = delete;
-    ~WindowsHandle() { reset(); }
-
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE handle = nullptr) {
-        if (valid())
-            ::CloseHandle(handle_);
-        handle_ = handle;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
+// Both INVALID_HANDLE_VALUE and null mean "none", as the calls that make handles differ.
+struct WindowsHandleTraits {
+    using Native = HANDLE;
+    static Native none() { return nullptr; }
+    static bool open(Native handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static void close(Native handle) { ::CloseHandle(handle); }
 };
+
+// Owns one kernel object handle (a file, an event); Windows build only.
+using WindowsHandle = UniqueHandle<WindowsHandleTraits>;
 
 } // namespace quillet
