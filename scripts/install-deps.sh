@@ -11,6 +11,8 @@ packages=(
     xvfb trayer
     # system tests: the user's hands and eyes, and real peers
     xdotool x11-utils x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
+    # the desktop's opener, which the Help command hands the help file to
+    xdg-utils
 )
 
 missing=()
