@@ -17,6 +17,7 @@ from . import proc
 from .program import Quillet, ini_text
 
 _live_labs = []
+HELP_FILE = 'Quillet.html'
 
 
 class Lab:
@@ -60,6 +61,10 @@ class Lab:
         if not os.path.isdir(folder):
             os.makedirs(folder)
             shutil.copy2(self.quillet_exe, os.path.join(folder, 'quillet'))
+            # The help file goes beside the program, where the build puts it.
+            help_file = os.path.join(os.path.dirname(self.quillet_exe), HELP_FILE)
+            if os.path.exists(help_file):
+                shutil.copy2(help_file, os.path.join(folder, HELP_FILE))
         return folder
 
     def quillet(self, host, settings=None):
