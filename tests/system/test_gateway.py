@@ -107,7 +107,7 @@ class GatewayTest(LabTestCase):
         self.assert_gateway_item(shown, 'online')
         self.copy.choose(menu, GATEWAY_ITEM)
         box = self.copy.message_box('Quillet')
-        self.assertTrue(box.text(), 'the error box has a text')
+        self.assertRegex(box.text(), r'^Socket Error # -?\d+\r?\n')
         box.close()
         menu, shown = self.left_menu()
         self.assert_gateway_item(shown, None)
