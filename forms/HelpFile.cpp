@@ -27,7 +27,7 @@ std::runtime_error cannotOpen(const QString& path) {
 // Shown once the opener's own call has returned, outside its signal.
 void reportLater(QObject* owner, const QString& path) {
     QMetaObject::invokeMethod(
-        owner, [path] { Application->ShowException(std::make_exception_ptr(cannotOpen(path))); },
+        owner, [path] { Application->showException(std::make_exception_ptr(cannotOpen(path))); },
         Qt::QueuedConnection);
 }
 
