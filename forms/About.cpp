@@ -2,6 +2,7 @@
 
 #include "forms/MakersPicture.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -10,17 +11,32 @@ TAbtForm* AbtForm = nullptr;
 
 namespace {
 
+bool textFits(const QFont& font, const QString& text, QSize box, Qt::Alignment alignment) {
+    const QRect needed = QFontMetrics(font).boundingRect(
+        QRect(QPoint(0, 0), box), static_cast<int>(alignment) | Qt::TextWordWrap, text);
+    return needed.width() <= box.width() && needed.height() <= box.height();
+}
+
+constexpr int smallestPixelSize = 7;
+
+// The labels' boxes were laid out for a font narrower than most desktops'; a text that would
+// not fit its box at the designed size is set a pixel smaller at a time until it does.
 void addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, int pixelSize,
               bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(geometry);
+    QFont font = label->font();
+    font.setBold(bold);
+    for (; pixelSize > smallestPixelSize; --pixelSize) {
+        font.setPixelSize(pixelSize);
+        if (textFits(font, text, label->contentsRect().size(), label->alignment()))
+            break;
+    }
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "forms/About.h"
 #include "forms/FormsApplication.h"
+#include "forms/HelpFile.h"
 #include "forms/LocalText.h"
 #include "forms/MenuItem.h"
 #include "forms/Send.h"
@@ -12,14 +13,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QUrl>
+
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -157,9 +158,7 @@ void TForm1::About1Click() {
 
 void TForm1::Help1Click() {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->helpFile()));
-    help.setFragment(QStringLiteral("Contents"));
-    QDesktopServices::openUrl(help);
+    openHelpFile(this, QDir(folder).filePath(Application->helpFile()), QStringLiteral("Contents"));
 }
 
 void TForm1::ReceiveClick() {
@@ -178,11 +177,13 @@ void TForm1::GatewayClick() {
     box.setTextValue(current);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Cancel"));
+    // Typing stops at 255 characters, but a longer address from the settings file is shown whole.
     if (auto* field = box.findChild<QLineEdit*>()) {
-        field->setMaxLength(gatewayHostMaxLength);
+        field->setMaxLength(std::max(gatewayHostMaxLength, static_cast<int>(current.size())));
         field->selectAll();
     }
-    if (box.exec() == QDialog::Accepted)
+    // An address left as it was keeps its bytes, also those that the field cannot show.
+    if (box.exec() == QDialog::Accepted && box.textValue() != current)
         Link.GatewayHost = toLocalText(box.textValue());
 }
 

@@ -18,6 +18,7 @@ from .program import Quillet, ini_text
 from .wine import WineQuillet, prepared_prefix
 
 _live_labs = []
+HELP_FILE = 'Quillet.html'
 
 
 class Lab:
@@ -75,11 +76,13 @@ class Lab:
             os.makedirs(folder)
             if windows:
                 shutil.copy2(self.windows_exe, os.path.join(folder, WineQuillet.EXE))
-                help_file = os.path.join(os.path.dirname(self.windows_exe), 'Quillet.html')
-                if os.path.exists(help_file):
-                    shutil.copy2(help_file, folder)
+                help_file = os.path.join(os.path.dirname(self.windows_exe), HELP_FILE)
             else:
                 shutil.copy2(self.quillet_exe, os.path.join(folder, 'quillet'))
+                help_file = os.path.join(os.path.dirname(self.quillet_exe), HELP_FILE)
+            # The help file goes beside the program, where the build puts it.
+            if os.path.exists(help_file):
+                shutil.copy2(help_file, os.path.join(folder, HELP_FILE))
         return folder
 
     def quillet(self, host, settings=None, windows=False):

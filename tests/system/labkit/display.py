@@ -330,6 +330,13 @@ class Display:
         proc.run(argv, input=xwd, timeout=60)
         return path
 
+    def pixels(self, area):
+        """The `area` (a Geometry) of the screen as rows of (r, g, b), top row first."""
+        xwd = proc.run(['xwd', '-root', '-silent', '-display', self.name])
+        data = proc.run(self._screen(area) + ['-depth', '8', 'rgb:-'], input=xwd, timeout=60)
+        return [[tuple(data[(y * area.width + x) * 3:(y * area.width + x) * 3 + 3])
+                 for x in range(area.width)] for y in range(area.height)]
+
     def colours(self, area):
         """The colours shown in the `area` (a Geometry) of the screen, as a set of (r, g, b)."""
         xwd = proc.run(['xwd', '-root', '-silent', '-display', self.name])

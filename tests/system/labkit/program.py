@@ -5,6 +5,7 @@ import re
 import shutil
 import signal
 
+from . import menu as menu_mod
 from . import peers
 from . import proc
 
@@ -36,6 +37,7 @@ class Quillet:
         self.exe = os.path.join(folder, 'quillet')
         self.ini = os.path.join(folder, 'quillet.ini')
         self.proc = None
+        self.env = {}  # added to the program's environment at each start
         self._run = len([n for n in os.listdir(folder) if n.startswith('output-')])
 
     def start(self):
@@ -45,6 +47,7 @@ class Quillet:
         runtime = os.path.join(self.folder, 'runtime')
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env['XDG_RUNTIME_DIR'] = runtime
+        env.update(self.env)
         self.output_path = os.path.join(self.folder, 'output-%d.txt' % self._run)
         with open(self.output_path, 'wb') as out:
             # `ip netns exec` execs the program in place, so the PID is the program's own.
@@ -141,20 +144,53 @@ class Quillet:
                 [(w, self.display.window_pid(w)) for w in self.display.tray_icons()],
                 self.describe()))
 
-    def open_tray_menu(self, button):
-        """Presses `button` on the tray icon and returns the menu that opens."""
+    def open_tray_menu(self, button, below_picture=False):
+        """Presses `button` on the tray icon and returns the menu that opens.
+
+        The menu opens at the pointer; pressed `below_picture`, on the icon's last rows, it
+        leaves the icon's picture in sight.
+        """
         before = set(self.windows())
         g = self.display.geometry(self.tray_icon())
-        self.display.click_at(g.x + g.width // 2, g.y + g.height // 2, button)
+        y = g.y + g.height - 2 if below_picture else g.y + g.height // 2
+        self.display.click_at(g.x + g.width // 2, y, button)
         return proc.wait_until(lambda: sorted(set(self.windows()) - before),
                                'the tray menu of %s to open' % self.host,
                                describe=self._shown_titles)[0]
 
     def choose_from_tray_menu(self, button, position):
         """Opens a tray menu and chooses its item at `position` (from 1) with the keyboard."""
-        menu = self.open_tray_menu(button)
+        self.choose(self.open_tray_menu(button), position)
+
+    def choose(self, menu, position):
+        """Chooses the item at `position` (from 1, separators left out) of the open `menu`."""
         self.display.key(*(['Down'] * position + ['Return']))
         proc.wait_until(lambda: menu not in self.windows(), 'the tray menu to close')
+
+    def dismiss(self, menu):
+        self.display.key('Escape')
+        proc.wait_until(lambda: menu not in self.windows(), 'the tray menu to close')
+
+    def read_menu(self, menu):
+        """The open `menu` as it looks: its rows, and the picture beside each item."""
+        # The pointer that opened the menu rests on it; away from it, no item is highlighted.
+        g = self.display.geometry(menu)
+        self.display.move_to(max(g.x - 40, 0), g.y + g.height + 40)
+        return proc.wait_until(
+            lambda: (lambda m: m if m.rows else None)(menu_mod.read(self.display.pixels(g))),
+            'the menu to be painted')
+
+    def icon_picture(self):
+        """'online' or 'offline': which of the two pictures the tray icon shows now."""
+        colours = self.display.colours(self.display.geometry(self.tray_icon()))
+        online, offline = menu_mod.YELLOW in colours, menu_mod.RED in colours
+        return 'online' if online and not offline else 'offline' if offline and not online \
+            else None
+
+    def wait_icon_picture(self, picture, timeout=10):
+        proc.wait_until(lambda: self.icon_picture() == picture,
+                        'the tray icon of %s to show the %s picture' % (self.host, picture),
+                        timeout=timeout, describe=self.icon_picture)
 
     def switch_receive(self):
         # The right menu: About, Help, Gateway, Receive, Exit.
