@@ -11,6 +11,9 @@ packages=(
     xvfb trayer
     # system tests: the user's hands and eyes, and real peers
     xdotool x11-utils x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
+    # StatusNotifierItem trays: Wayland (sway, waybar, the VNC server as the pointer, screenshots)
+    # and X11 (xfce4-panel), each on a session bus of its own; the program on Wayland
+    qt6-wayland sway waybar wayvnc grim xfce4-panel dbus dbus-bin libglib2.0-bin
 )
 
 missing=()
