@@ -138,9 +138,8 @@ TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
     ASSERT_TRUE(Form1->DesktopDrawsMenu());
     QMenu* menu = app->notifyIcons.menu;
     ASSERT_EQ(menu, Form1->DesktopMenu());
-    EXPECT_EQ(captions(menu),
-              QStringList({"Send Message", "-", "Dial", "Status", "-", "About", "Help", "Gateway",
-                           "Receive", "Exit"}));
+    EXPECT_EQ(captions(menu), QStringList({"Send Message", "-", "Dial", "Status", "-", "About",
+                                           "Help", "Gateway", "Receive", "Exit"}));
     EXPECT_FALSE(itemOf(menu, QStringLiteral("Dial"))->icon().isNull());
 
     // The gateway's replies and the user's own commands move the item at once; a state changed
@@ -162,7 +161,7 @@ TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
     EXPECT_FALSE(Form1->ReceiveFlag());
     EXPECT_FALSE(Form1->Receive->isChecked());
     itemOf(menu, QStringLiteral("Send Message"))->trigger();
-    EXPECT_TRUE(SndForm->isVisible());
+    EXPECT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
     itemOf(menu, QStringLiteral("Exit"))->trigger();
     EXPECT_EQ(app->terminateRequests, 1);
 }
@@ -171,8 +170,7 @@ TEST_F(Windows, DesktopMenuCommandThatFailsRaisesAsTheTrayMenusDo) {
     app->notifyIcons.drawsMenus = true;
     start();
     Form1->Link.GatewayHost = "no such host"; // refused without a lookup
-    EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Dial"))->trigger(),
-                 std::exception);
+    EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Dial"))->trigger(), std::exception);
     EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Status"))->trigger(),
                  std::exception);
 }

@@ -1,14 +1,12 @@
-"""The pointer and keyboard of a Wayland session through its VNC server (wayvnc): a headless compositor has
-no input device of its own, so the bench moves and presses the pointer over RFB 3.8."""
+"""The pointer of a Wayland session through its VNC server (wayvnc): a headless compositor has
+no input device of its own, so the bench moves and presses it over RFB 3.8."""
 
 import socket
 import struct
 import time
 
 _SECURITY_NONE = 1
-_KEY_EVENT = 4
 _POINTER_EVENT = 5
-KEYSYMS = {'Down': 0xff54, 'Up': 0xff52, 'Return': 0xff0d, 'Escape': 0xff1b}
 BUTTONS = {'left': 1, 'middle': 2, 'right': 4}
 
 
@@ -68,13 +66,6 @@ class Remote:
         self._send(BUTTONS[button])
         time.sleep(0.08)
         self._send(0)
-
-    def keys(self, names):
-        for name in names:
-            for down in (1, 0):
-                self.sock.sendall(struct.pack('>BBxxI', _KEY_EVENT, down, KEYSYMS[name]))
-                time.sleep(0.04)
-            time.sleep(0.08)
 
     def close(self):
         self.sock.close()

@@ -77,8 +77,19 @@ class WaylandSession:
         proc.wait_until(self.tray_host_registered, 'waybar to show its tray',
                         describe=lambda: self.log('waybar'))
 
-    def keys(self, names):
-        self.pointer.keys(names)
+    def click(self, x, y, button):
+        self.pointer.click(x, y, button)
+
+    def icons(self):
+        return self.bar_items()
+
+    def menu_search_area(self, icon):
+        # The pointer shows in the pictures: the menu is looked for left of the item, where the
+        # panel at the right edge opens it.
+        return (0, 0, icon[0] - 2, HEIGHT)
+
+    def describe(self):
+        return 'windows %r; quillet says:\n%s' % (self.windows(), self.log('quillet'))
 
     def stop_panel(self):
         proc.stop(self.procs.pop('waybar')[0])
@@ -161,12 +172,13 @@ class WaylandSession:
         os.remove(path)
         return Screen(data)
 
-    def screenshot(self, path, area=None):
+    def save_screenshot(self, path, area=None):
         """Saves the screen, or `area` (x, y, width, height) of it, as a PNG file."""
         inside = os.path.join(self.runtime, 'shot.png')
         argv = ['grim']
         if area is not None:
-            argv += ['-g', '%d,%d %dx%d' % area]
+            x, y, w, h = area
+            argv += ['-g', '%d,%d %dx%d' % (x, y, min(w, WIDTH - x), min(h, HEIGHT - y))]
         self.run(argv + [inside])
         shutil.copyfile(inside, path)
         os.remove(inside)
@@ -179,7 +191,7 @@ class WaylandSession:
         items, start = [], None
         for x in range(screen.width + 1):
             inside = x < screen.width and any(
-                _far(screen.pixel(x, y), BAR_COLOUR) for y in range(2, BAR_HEIGHT - 2))
+                _off(screen.pixel(x, y), BAR_COLOUR) for y in range(2, BAR_HEIGHT - 2))
             if inside and start is None:
                 start = x
             elif not inside and start is not None:
@@ -187,17 +199,21 @@ class WaylandSession:
                 start = None
         return items
 
-    def colours(self, area):
-        """The colours shown in `area` (x, y, width, height) of the screen."""
-        return self.screen().colours(area)
-
 
 class Screen:
+    """A picture of the screen in binary PPM (P6, 8 bits), read in place."""
+
     def __init__(self, ppm):
-        magic, size, _, self.data = ppm.split(b'\n', 3)
-        if magic != b'P6':
-            raise RuntimeError('grim gave no PPM picture')
-        self.width, self.height = map(int, size.split())
+        fields, at = [], 0
+        while len(fields) < 4:
+            end = ppm.index(b'\n', at)
+            line = ppm[at:end].split(b'#', 1)[0]
+            fields += line.split()
+            at = end + 1
+        if fields[0] != b'P6' or fields[3] != b'255':
+            raise RuntimeError('not an 8-bit PPM picture')
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[at:]
 
     def pixel(self, x, y):
         at = (y * self.width + x) * 3
@@ -208,9 +224,5 @@ class Screen:
         return {self.pixel(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)}
 
 
-def _far(colour, other, tolerance=24):
+def _off(colour, other, tolerance=24):
     return any(abs(a - b) > tolerance for a, b in zip(colour, other))
-
-
-def has_colour(colours, wanted, tolerance=40):
-    return any(not _far(c, wanted, tolerance) for c in colours)
