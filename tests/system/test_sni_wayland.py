@@ -18,8 +18,20 @@ class WaylandTrayTest(SniTrayCase):
         self.addCleanup(self.session.down)
         self.session.up(panel=False)
 
-    def send_window_shown(self):
-        return any(name == SEND_TITLE for name, _ in self.session.windows())
+    def shown(self, title):
+        return any(name == title for name, _ in self.session.windows())
+
+    def wait_shown(self, title, shown=True):
+        proc.wait_until(lambda: self.shown(title) == shown,
+                        'the window "%s" to %s' % (title, 'show' if shown else 'go'),
+                        describe=self.describe)
+
+    def set_gateway(self, text):
+        self.choose('Gateway')
+        self.wait_shown('Set Gateway')
+        self.session.pointer.type(text)  # over the address, which the box selects
+        self.session.pointer.keys('Return')
+        self.wait_shown('Set Gateway', shown=False)
 
     def test_every_command_through_the_panel(self):
         folder = self.program_folder(owner=(USER, GROUP))
@@ -34,9 +46,18 @@ class WaylandTrayTest(SniTrayCase):
 
         # A left click runs "Send Message": the window, not a menu turned into a window.
         self.click_icon('left')
-        proc.wait_until(self.send_window_shown, 'the Send/Receive window',
-                        describe=self.describe)
+        self.wait_shown(SEND_TITLE)
         self.assertNotIn('quillet', [name for name, _ in self.session.windows()])
+
+        # The windows and boxes work without X11: About, the Set Gateway box, the error box.
+        self.choose('About')
+        self.wait_shown('About')
+        self.set_gateway('no such host')
+        self.choose('Status')
+        self.wait_shown('Quillet')
+        self.session.pointer.keys('Return')
+        self.wait_shown('Quillet', shown=False)
+        self.set_gateway(self.gateway_host.address)
 
         # A panel that restarts gets the item back.
         self.session.stop_panel()

@@ -1,12 +1,14 @@
-"""The pointer of a Wayland session through its VNC server (wayvnc): a headless compositor has
-no input device of its own, so the bench moves and presses it over RFB 3.8."""
+"""The pointer and keyboard of a Wayland session through its VNC server (wayvnc): a headless compositor has
+no input device of its own, so the bench works them over RFB 3.8."""
 
 import socket
 import struct
 import time
 
 _SECURITY_NONE = 1
+_KEY_EVENT = 4
 _POINTER_EVENT = 5
+_KEYSYMS = {'Return': 0xff0d, 'Escape': 0xff1b}
 BUTTONS = {'left': 1, 'middle': 2, 'right': 4}
 
 
@@ -66,6 +68,17 @@ class Remote:
         self._send(BUTTONS[button])
         time.sleep(0.08)
         self._send(0)
+
+    def keys(self, *names):
+        """Presses and lets go of each key: a name of _KEYSYMS or one printable character."""
+        for name in names:
+            keysym = _KEYSYMS.get(name) or ord(name)
+            for down in (1, 0):
+                self.sock.sendall(struct.pack('>BBxxI', _KEY_EVENT, down, keysym))
+                time.sleep(0.03)
+
+    def type(self, text):
+        self.keys(*text)
 
     def close(self):
         self.sock.close()

@@ -13,6 +13,7 @@ class Item:
         """`run(argv, check)` runs a command on the session's bus; `pid` is the program's."""
         self._run = run
         self.pid = pid
+        self._service = None
 
     def _bus(self, method, *args):
         return self._run(['gdbus', 'call', '--session', '--dest', 'org.freedesktop.DBus',
@@ -21,7 +22,13 @@ class Item:
 
     @property
     def service(self):
-        """The bus name of the program's item, as the host's watcher lists it."""
+        """The bus name of the program's item, as the host's watcher lists it; it stays the
+        program's for as long as the program runs."""
+        if self._service is None:
+            self._service = self._find_service()
+        return self._service
+
+    def _find_service(self):
         listed = self._run(['gdbus', 'call', '--session', '--dest', WATCHER, '--object-path',
                             '/StatusNotifierWatcher', '--method',
                             'org.freedesktop.DBus.Properties.Get', WATCHER,

@@ -66,17 +66,15 @@ class SniTrayCase(unittest.TestCase):
         return proc.wait_until(self.session.icons, "Quillet's item in the panel",
                                describe=self.describe)[-1]
 
-    def click_icon(self, button):
-        x, y, w, h = self.wait_icon()
+    def click_icon(self, button, icon=None):
+        x, y, w, h = icon or self.wait_icon()
         self.session.click(x + w // 2, y + h // 2, button)
 
-    def icon_colours(self):
-        return self.session.screen().colours(self.wait_icon())
-
     def wait_picture(self, shown, hidden, what):
-        proc.wait_until(lambda: has_colour(self.icon_colours(), shown)
-                        and not has_colour(self.icon_colours(), hidden), what,
-                        describe=self.describe)
+        def showing():
+            colours = self.session.panel().colours(self.wait_icon())
+            return has_colour(colours, shown) and not has_colour(colours, hidden)
+        proc.wait_until(showing, what, describe=self.describe)
 
     def labels(self):
         return [label for label, _ in self.item.menu()]
@@ -86,20 +84,26 @@ class SniTrayCase(unittest.TestCase):
     def open_menu(self):
         """Right-clicks the item so that the panel opens its menu; returns where it shows."""
         before = self.session.screen()
-        where = self.session.menu_search_area(self.wait_icon())
-        self.click_icon('right')
+        icon = self.wait_icon()
+        where = self.session.menu_search_area(icon)
+        self.click_icon('right', icon)
         return proc.wait_until(lambda: self._menu_area(before, where),
                                'the panel to open the menu', describe=self.describe)
 
     def _menu_area(self, before, where):
         after = self.session.screen()
         x0, y0, w, h = where
-        changed = [(x, y) for y in range(y0, y0 + h, 2) for x in range(x0, x0 + w, 2)
-                   if after.pixel(x, y) != before.pixel(x, y)]
-        if not changed:
+        xs, ys = [], []
+        for y in range(y0, y0 + h):
+            old, new = before.row(y, x0, w), after.row(y, x0, w)
+            if old == new:
+                continue
+            changed = [i // 3 for i in range(0, len(new), 3) if new[i:i + 3] != old[i:i + 3]]
+            xs += [x0 + changed[0], x0 + changed[-1]]
+            ys.append(y)
+        if not ys:
             return None
-        xs, ys = [x for x, _ in changed], [y for _, y in changed]
-        return (min(xs), min(ys), max(xs) - min(xs) + 2, max(ys) - min(ys) + 2)
+        return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
 
     def choose(self, caption, screenshot=None):
         """Opens the panel's menu and clicks the item with `caption`. The panel lays the menu

@@ -83,6 +83,9 @@ class WaylandSession:
     def icons(self):
         return self.bar_items()
 
+    def panel(self):
+        return self.screen(BAR_HEIGHT)
+
     def menu_search_area(self, icon):
         # The pointer shows in the pictures: the menu is looked for left of the item, where the
         # panel at the right edge opens it.
@@ -163,10 +166,10 @@ class WaylandSession:
         walk(tree)
         return found
 
-    def screen(self):
-        """The screen as a Screen (grim's picture, read in place)."""
+    def screen(self, height=HEIGHT):
+        """The screen, or its top `height` rows, as a Screen (grim's picture)."""
         path = os.path.join(self.runtime, 'screen.ppm')
-        self.run(['grim', '-t', 'ppm', path])
+        self.run(['grim', '-t', 'ppm', '-g', '0,0 %dx%d' % (WIDTH, height), path])
         with open(path, 'rb') as f:
             data = f.read()
         os.remove(path)
@@ -187,7 +190,7 @@ class WaylandSession:
     def bar_items(self):
         """The boxes (x, y, width, height) of what the bar shows on its background, left to
         right: the tray's icons, as the bar has nothing else."""
-        screen = self.screen()
+        screen = self.screen(BAR_HEIGHT)
         items, start = [], None
         for x in range(screen.width + 1):
             inside = x < screen.width and any(
@@ -218,6 +221,11 @@ class Screen:
     def pixel(self, x, y):
         at = (y * self.width + x) * 3
         return tuple(self.data[at:at + 3])
+
+    def row(self, y, x, width):
+        """The bytes of `width` pixels of row `y` from `x` on."""
+        at = (y * self.width + x) * 3
+        return self.data[at:at + width * 3]
 
     def colours(self, area):
         x0, y0, w, h = area

@@ -168,6 +168,9 @@ class XfceSession:
                 start = None
         return items
 
+    def panel(self):
+        return self.screen()
+
     def menu_search_area(self, icon):
         # Below the panel; X11's pictures leave the pointer out.
         return (0, 31, WIDTH, HEIGHT - 31)
