@@ -43,7 +43,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::createTray() {
     using namespace quillet;
-    Tray = new TTrayComp(this, Application->TrayShell(), Application->NotifyIconService());
+    Tray = new TTrayComp(this, Application->trayShell(), Application->notifyIconService());
     Tray->SetVisible(true);
     Tray->SetHint(QStringLiteral("Quillet"));
     Tray->SetHide(true);
@@ -53,19 +53,19 @@ void TForm1::createTray() {
 
 void TForm1::createImageList() {
     ImageList = new quillet::TImageList(this);
-    ImageList->Add(quillet::OfflinePicture());
-    ImageList->Add(quillet::OnlinePicture());
+    ImageList->add(quillet::offlinePicture());
+    ImageList->add(quillet::onlinePicture());
 }
 
 // What refers to other components is set once they all exist; then the icon shows its first
 // picture.
 void TForm1::finishTray() {
-    using quillet::BindNotify;
+    using quillet::bindNotify;
     Tray->SetIcons(ImageList);
-    Tray->SetOnLButtonDblClick(BindNotify(this, &TForm1::StatusClick));
-    Tray->SetOnLButtonDown(BindNotify(this, &TForm1::GoPopupL));
-    Tray->SetOnRButtonDblClick(BindNotify(this, &TForm1::Exit1Click));
-    Tray->SetOnRButtonDown(BindNotify(this, &TForm1::GoPopupR));
+    Tray->SetOnLButtonDblClick(bindNotify(this, &TForm1::StatusClick));
+    Tray->SetOnLButtonDown(bindNotify(this, &TForm1::GoPopupL));
+    Tray->SetOnRButtonDblClick(bindNotify(this, &TForm1::Exit1Click));
+    Tray->SetOnRButtonDown(bindNotify(this, &TForm1::GoPopupR));
     Tray->Loaded();
 }
 
@@ -105,7 +105,7 @@ void TForm1::createDesktopMenu() {
     updateDesktopMenu();
     // The desktop asks just before it shows the menu.
     connect(desktopMenu_, &QMenu::aboutToShow, this, &TForm1::updateDesktopMenu);
-    desktopDrawsMenu_ = Application->NotifyIconService().SetMenu(Tray->IconData(), desktopMenu_);
+    desktopDrawsMenu_ = Application->notifyIconService().setMenu(Tray->IconData(), desktopMenu_);
 }
 
 void TForm1::updateDesktopMenu() {
@@ -115,14 +115,14 @@ void TForm1::updateDesktopMenu() {
 }
 
 void TForm1::FormCreate() {
-    Link.GatewayHost = quillet::loadGatewayHost(Application->SettingsFile());
+    Link.GatewayHost = quillet::loadGatewayHost(Application->settingsFile());
 }
 
 void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->SettingsFile(), Link.GatewayHost);
+    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost);
 }
 
-bool TForm1::ReceiveFlag() const {
+bool TForm1::receiveFlag() const {
     return Receive->isChecked();
 }
 
@@ -155,7 +155,7 @@ TForm1::GatewayCommand TForm1::gatewayCommand() const {
 
 void TForm1::showGatewayCommand(QAction* item, const GatewayCommand& command) const {
     item->setText(command.caption);
-    item->setIcon(command.picture < 0 ? QIcon() : QIcon(ImageList->GetIcon(command.picture)));
+    item->setIcon(command.picture < 0 ? QIcon() : QIcon(ImageList->getIcon(command.picture)));
 }
 
 void TForm1::addGatewayItem() {
@@ -171,7 +171,7 @@ void TForm1::GoPopupR() {
 }
 
 void TForm1::popUp(QMenu* menu) {
-    if (quillet::MenusOpenAtPointer()) {
+    if (quillet::menusOpenAtPointer()) {
         menu->exec(QCursor::pos());
         return;
     }
@@ -192,7 +192,7 @@ void TForm1::About1Click() {
 
 void TForm1::Help1Click() {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->HelpFile()));
+    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->helpFile()));
     help.setFragment(QStringLiteral("Contents"));
     QDesktopServices::openUrl(help);
 }
@@ -240,6 +240,6 @@ void TForm1::PopupHangClick() {
 // Closing the main window ends the program, once the gateway address is saved; a save that
 // fails keeps the program running.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (RunCloseHandler(event, [this] { FormClose(); }))
-        Application->Terminate();
+    if (runCloseHandler(event, [this] { FormClose(); }))
+        Application->terminate();
 }

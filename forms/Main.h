@@ -23,7 +23,7 @@ public:
     void FormCreate();
     void FormClose();
 
-    bool ReceiveFlag() const;
+    bool receiveFlag() const;
     void SetIconIndex(int index) override;
 
     void GoPopupL();
@@ -55,8 +55,8 @@ public:
 
     // The menu that a desktop drawing the tray menu itself shows (StatusNotifierItem hosts):
     // every command of both menus, and the status request that stands in for the double click.
-    QMenu* DesktopMenu() const { return desktopMenu_; }
-    bool DesktopDrawsMenu() const { return desktopDrawsMenu_; }
+    QMenu* desktopMenu() const { return desktopMenu_; }
+    bool desktopDrawsMenu() const { return desktopDrawsMenu_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

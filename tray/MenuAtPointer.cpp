@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-bool MenusOpenAtPointer() {
+bool menusOpenAtPointer() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 

@@ -10,19 +10,19 @@ namespace quillet {
 // whether it succeeded. Once an icon is added, every mouse action on it is posted to the record's
 // window as message uCallbackMessage with the record's uID as WParam and the mouse message
 // (WM_LBUTTONDOWN ... WM_RBUTTONDBLCLK) as LParam.
-class TNotifyIconService {
+class NotifyIconService {
 public:
-    virtual ~TNotifyIconService() = default;
+    virtual ~NotifyIconService() = default;
 
-    virtual bool Add(const TNotifyIconData& data) = 0;
-    virtual bool Modify(const TNotifyIconData& data) = 0;
-    virtual bool Delete(const TNotifyIconData& data) = 0;
+    virtual bool add(const TNotifyIconData& data) = 0;
+    virtual bool modify(const TNotifyIconData& data) = 0;
+    virtual bool remove(const TNotifyIconData& data) = 0;
 
     // Desktops that draw an icon's menu themselves (StatusNotifierItem hosts) take the menu to
     // draw from the program, and open it on a right click without a word to the program. Answers
     // whether the desktop takes the icon's menu that way; where it does not, the program opens
     // its own menus.
-    virtual bool SetMenu(const TNotifyIconData& data, QMenu* menu) {
+    virtual bool setMenu(const TNotifyIconData& data, QMenu* menu) {
         (void)data;
         (void)menu;
         return false;

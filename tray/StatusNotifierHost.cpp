@@ -15,7 +15,7 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 } // namespace
 
-bool StatusNotifierHostPresent() {
+bool statusNotifierHostPresent() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcherService))
         return false;
@@ -24,12 +24,12 @@ bool StatusNotifierHostPresent() {
     return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
 }
 
-bool WaitForStatusNotifierHost(std::chrono::milliseconds patience) {
+bool waitForStatusNotifierHost(std::chrono::milliseconds patience) {
     if (!QDBusConnection::sessionBus().isConnected())
         return false;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (StatusNotifierHostPresent())
+        if (statusNotifierHostPresent())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -12,18 +12,18 @@ namespace quillet {
 // menu it is given. It reports less than the X11 tray: a left click (an activation) as a press,
 // two quick ones as a left double click, and a right press only from a host that asks the program
 // for its menu; no releases and no right double click.
-class TSystemTrayIconService final : public TNotifyIconService {
+class SystemTrayIconService final : public NotifyIconService {
 public:
     // How long an add waits for a host that is not there yet, as the X11 tray does.
     static constexpr std::chrono::milliseconds defaultPatience{5000};
 
-    explicit TSystemTrayIconService(std::chrono::milliseconds patience = defaultPatience);
-    ~TSystemTrayIconService() override;
+    explicit SystemTrayIconService(std::chrono::milliseconds patience = defaultPatience);
+    ~SystemTrayIconService() override;
 
-    bool Add(const TNotifyIconData& data) override;
-    bool Modify(const TNotifyIconData& data) override;
-    bool Delete(const TNotifyIconData& data) override;
-    bool SetMenu(const TNotifyIconData& data, QMenu* menu) override;
+    bool add(const TNotifyIconData& data) override;
+    bool modify(const TNotifyIconData& data) override;
+    bool remove(const TNotifyIconData& data) override;
+    bool setMenu(const TNotifyIconData& data, QMenu* menu) override;
 
 private:
     struct Icon;

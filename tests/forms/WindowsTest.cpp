@@ -110,7 +110,7 @@ TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
 TEST_F(Windows, WithReceiveOffAMessageIsAnsweredAndTheWindowStaysHidden) {
     start();
     Form1->Receive->trigger();
-    ASSERT_FALSE(Form1->ReceiveFlag());
+    ASSERT_FALSE(Form1->receiveFlag());
     SndForm->SendText("hello", "127.0.0.1");
     // Our own copy answers itself; the answer is a system message, which always shows.
     ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: System Message >> Receive turned off")));
@@ -135,9 +135,9 @@ QAction* itemOf(const QMenu* menu, const QString& caption) {
 TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
     app->notifyIcons.drawsMenus = true;
     start();
-    ASSERT_TRUE(Form1->DesktopDrawsMenu());
+    ASSERT_TRUE(Form1->desktopDrawsMenu());
     QMenu* menu = app->notifyIcons.menu;
-    ASSERT_EQ(menu, Form1->DesktopMenu());
+    ASSERT_EQ(menu, Form1->desktopMenu());
     EXPECT_EQ(captions(menu), QStringList({"Send Message", "-", "Dial", "Status", "-", "About",
                                            "Help", "Gateway", "Receive", "Exit"}));
     EXPECT_FALSE(itemOf(menu, QStringLiteral("Dial"))->icon().isNull());
@@ -158,7 +158,7 @@ TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
 
     // The check and the commands are the tray menus' own.
     itemOf(menu, QStringLiteral("Receive"))->trigger();
-    EXPECT_FALSE(Form1->ReceiveFlag());
+    EXPECT_FALSE(Form1->receiveFlag());
     EXPECT_FALSE(Form1->Receive->isChecked());
     itemOf(menu, QStringLiteral("Send Message"))->trigger();
     EXPECT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
@@ -177,7 +177,7 @@ TEST_F(Windows, DesktopMenuCommandThatFailsRaisesAsTheTrayMenusDo) {
 
 TEST_F(Windows, TrayThatTakesNoMenuLeavesTheMenusToTheProgram) {
     start();
-    EXPECT_FALSE(Form1->DesktopDrawsMenu());
+    EXPECT_FALSE(Form1->desktopDrawsMenu());
     EXPECT_EQ(app->notifyIcons.menu, nullptr);
 }
 
@@ -264,16 +264,16 @@ TEST_F(Windows, FailedSaveKeepsTheWindowOpenAndTheProgramRunning) {
     start();
     SndForm->showAndBringToFront();
     ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
-    app->settingsFile = folder.filePath(QStringLiteral("missing/quillet.ini")).toStdString();
+    app->settingsPath = folder.filePath(QStringLiteral("missing/quillet.ini")).toStdString();
 
     SndForm->close();
     EXPECT_TRUE(SndForm->isVisible());
     Form1->Exit1->trigger();
     EXPECT_EQ(app->terminateRequests, 0);
-    const std::string expected = "Unable to write to " + app->settingsFile + ".";
+    const std::string expected = "Unable to write to " + app->settingsPath + ".";
     EXPECT_EQ(app->errors, (std::vector<std::string>{expected, expected}));
 
-    app->settingsFile = settingsFile;
+    app->settingsPath = settingsFile;
     Form1->Exit1->trigger();
     EXPECT_EQ(app->terminateRequests, 1);
 }
