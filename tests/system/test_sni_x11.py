@@ -26,9 +26,13 @@ class X11TrayTest(SniTrayCase):
         # A left click opens the program's own left menu at the pointer; "Send Message" in it
         # shows the window.
         self.click_icon('left')
-        proc.wait_until(lambda: self.session.visible_windows(1, pid=self.quillet.pid),
-                        'the left menu', describe=self.describe)
-        self.session.xdotool('key', '--delay', '80', 'Down', 'Return', screen=1)
+        menu = proc.wait_until(lambda: self.session.visible_windows(1, pid=self.quillet.pid),
+                               'the left menu', describe=self.describe)[0]
+        geometry = dict(line.split('=') for line in self.session.xdotool(
+            'getwindowgeometry', '--shell', menu, screen=1).split())
+        # "Send Message" is the menu's first row.
+        self.session.xdotool('mousemove', '--screen', 1, int(geometry['X']) + 30,
+                             int(geometry['Y']) + 12, 'sleep', '0.3', 'click', 1, screen=1)
         proc.wait_until(lambda: self.session.visible_windows(1, name=SEND_TITLE),
                         'the Send/Receive window', describe=self.describe)
 

@@ -184,9 +184,9 @@ class XfceSession:
         self.xdotool('mousemove', '--screen', 0, x, y, 'sleep', '0.3', 'click', buttons[button])
 
     def visible_windows(self, screen, name=None, pid=None):
-        args = ['search', '--onlyvisible']
+        args = ['search', '--onlyvisible', '--all']
         args += ['--pid', pid] if pid else []
-        args += ['--name', name] if name else ['--name', '']
+        args += ['--name', '^%s$' % name] if name else []
         out = self.run(['xdotool'] + [str(a) for a in args], check=False, screen=screen)
         return out.decode().split()
 
