@@ -3,6 +3,7 @@
 #include "forms/About.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
+#include "forms/MenuItem.h"
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
@@ -25,7 +26,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 constexpr int gatewayHostMaxLength = 255;
-}
+// The left menu keeps "Send Message" and its separator; what follows them is made anew each time
+// it opens ("Status" goes the first time and lives on for the icon's double click).
+constexpr qsizetype firstGatewayItem = 2;
+} // namespace
 
 TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Quillet"));
@@ -71,20 +75,21 @@ void TForm1::finishTray() {
 
 void TForm1::createMenus() {
     PopupL = new QMenu(this);
-    SendMessage1 =
-        PopupL->addAction(QStringLiteral("Send Message"), this, &TForm1::SendMessage1Click);
-    N1 = PopupL->addSeparator();
-    Status = PopupL->addAction(QStringLiteral("Status"), this, &TForm1::StatusClick);
+    PopupL->setObjectName(QStringLiteral("PopupL"));
+    addMenuItem(PopupL, "SendMessage1", "Send Message", this, &TForm1::SendMessage1Click);
+    PopupL->addSeparator();
+    Status = addMenuItem(PopupL, "Status", "Status", this, &TForm1::StatusClick);
     Status->setToolTip(QStringLiteral("Also double click icon "));
 
     PopupR = new QMenu(this);
-    About1 = PopupR->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
-    Help1 = PopupR->addAction(QStringLiteral("Help"), this, &TForm1::Help1Click);
-    Gateway = PopupR->addAction(QStringLiteral("Gateway"), this, &TForm1::GatewayClick);
-    Receive = PopupR->addAction(QStringLiteral("Receive"), this, &TForm1::ReceiveClick);
+    PopupR->setObjectName(QStringLiteral("PopupR"));
+    addMenuItem(PopupR, "About1", "About", this, &TForm1::About1Click);
+    addMenuItem(PopupR, "Help1", "Help", this, &TForm1::Help1Click);
+    addMenuItem(PopupR, "Gateway", "Gateway", this, &TForm1::GatewayClick);
+    Receive = addMenuItem(PopupR, "Receive", "Receive", this, &TForm1::ReceiveClick);
     Receive->setCheckable(true);
     Receive->setChecked(true);
-    Exit1 = PopupR->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
+    addMenuItem(PopupR, "Exit1", "Exit", this, &TForm1::Exit1Click);
 }
 
 // Desktops that draw the tray menu themselves get one menu with every command; they show it on a
@@ -133,7 +138,7 @@ void TForm1::SetIconIndex(int index) {
 
 void TForm1::GoPopupL() {
     const auto items = PopupL->actions();
-    for (qsizetype i = items.size() - 1; i >= 2; --i) {
+    for (qsizetype i = items.size() - 1; i >= firstGatewayItem; --i) {
         PopupL->removeAction(items[i]);
         if (items[i] != Status)
             items[i]->deleteLater();
@@ -144,10 +149,10 @@ void TForm1::GoPopupL() {
 
 TForm1::GatewayCommand TForm1::gatewayCommand() const {
     switch (Link.GatewayState) {
-    case 0:
-        return {QStringLiteral("Dial"), 1, &TForm1::PopupDialClick};
-    case 1:
-        return {QStringLiteral("Hang up"), 0, &TForm1::PopupHangClick};
+    case quillet::gateway_state::offline:
+        return {QStringLiteral("Dial"), onlinePicture, &TForm1::PopupDialClick};
+    case quillet::gateway_state::online:
+        return {QStringLiteral("Hang up"), offlinePicture, &TForm1::PopupHangClick};
     default:
         return {QStringLiteral("Working"), -1, &TForm1::StatusClick};
     }
@@ -226,13 +231,13 @@ void TForm1::StatusClick() {
 }
 
 void TForm1::PopupDialClick() {
-    Link.GatewayState = 3;
+    Link.GatewayState = quillet::gateway_state::dialAsked;
     updateDesktopMenu();
     SndForm->SendText("!D", Link.GatewayHost);
 }
 
 void TForm1::PopupHangClick() {
-    Link.GatewayState = 2;
+    Link.GatewayState = quillet::gateway_state::hangUpAsked;
     updateDesktopMenu();
     SndForm->SendText("!H", Link.GatewayHost);
 }
