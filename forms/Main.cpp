@@ -96,8 +96,9 @@ void TForm1::createMenus() {
 // right click, and a left click then runs "Send Message" where no menu can open at the pointer.
 void TForm1::createDesktopMenu() {
     desktopMenu_ = new QMenu(this);
-    desktopMenu_->addAction(SendMessage1);
-    desktopMenu_->addAction(N1);
+    // The left menu's "Send Message" and separator, then the gateway item and "Status".
+    const QList<QAction*> left = PopupL->actions();
+    desktopMenu_->addActions({left[0], left[1]});
     desktopGatewayItem_ = desktopMenu_->addAction(QString());
     connect(desktopGatewayItem_, &QAction::triggered, this, [this] {
         // The command of the caption that the desktop showed.
@@ -106,7 +107,7 @@ void TForm1::createDesktopMenu() {
     });
     desktopMenu_->addAction(Status);
     desktopMenu_->addSeparator();
-    desktopMenu_->addActions({About1, Help1, Gateway, Receive, Exit1});
+    desktopMenu_->addActions(PopupR->actions());
     updateDesktopMenu();
     // The desktop asks just before it shows the menu.
     connect(desktopMenu_, &QMenu::aboutToShow, this, &TForm1::updateDesktopMenu);

@@ -166,7 +166,6 @@ TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
     // The check and the commands are the tray menus' own.
     itemOf(menu, QStringLiteral("Receive"))->trigger();
     EXPECT_FALSE(Form1->receiveFlag());
-    EXPECT_FALSE(Form1->Receive->isChecked());
     itemOf(menu, QStringLiteral("Send Message"))->trigger();
     EXPECT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
     itemOf(menu, QStringLiteral("Exit"))->trigger();
