@@ -8,6 +8,7 @@
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
+#include "tray/MenuAtPointer.h"
 #include "tray/Pictures.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ TForm1::TForm1() {
     createMenus();
     createImageList();
     finishTray();
+    createDesktopMenu();
     // The menus need a native window to belong to, although this one is never shown.
     winId();
 }
@@ -91,6 +93,34 @@ void TForm1::createMenus() {
     addMenuItem(PopupR, "Exit1", "Exit", this, &TForm1::Exit1Click);
 }
 
+// Desktops that draw the tray menu themselves get one menu with every command; they show it on a
+// right click, and a left click then runs "Send Message" where no menu can open at the pointer.
+void TForm1::createDesktopMenu() {
+    desktopMenu_ = new QMenu(this);
+    // The left menu's "Send Message" and separator, then the gateway item and "Status".
+    const QList<QAction*> left = PopupL->actions();
+    desktopMenu_->addActions({left[0], left[1]});
+    desktopGatewayItem_ = desktopMenu_->addAction(QString());
+    connect(desktopGatewayItem_, &QAction::triggered, this, [this] {
+        // The command of the caption that the desktop showed.
+        if (desktopGatewayCommand_)
+            (this->*desktopGatewayCommand_)();
+    });
+    desktopMenu_->addAction(Status);
+    desktopMenu_->addSeparator();
+    desktopMenu_->addActions(PopupR->actions());
+    updateDesktopMenu();
+    // The desktop asks just before it shows the menu.
+    connect(desktopMenu_, &QMenu::aboutToShow, this, &TForm1::updateDesktopMenu);
+    desktopDrawsMenu_ = Application->notifyIconService().setMenu(Tray->IconData(), desktopMenu_);
+}
+
+void TForm1::updateDesktopMenu() {
+    const GatewayCommand command = gatewayCommand();
+    showGatewayCommand(desktopGatewayItem_, command);
+    desktopGatewayCommand_ = command.command;
+}
+
 void TForm1::FormCreate() {
     Link.GatewayHost = quillet::loadGatewayHost(Application->settingsFile());
 }
@@ -105,6 +135,7 @@ bool TForm1::receiveFlag() const {
 
 void TForm1::SetIconIndex(int index) {
     Tray->SetIconIndex(index);
+    updateDesktopMenu();
 }
 
 void TForm1::GoPopupL() {
@@ -118,24 +149,27 @@ void TForm1::GoPopupL() {
     popUp(PopupL);
 }
 
-void TForm1::addGatewayItem() {
-    auto* item = new QAction(PopupL);
+TForm1::GatewayCommand TForm1::gatewayCommand() const {
     switch (Link.GatewayState) {
     case quillet::gateway_state::offline:
-        item->setText(QStringLiteral("Dial"));
-        item->setIcon(QIcon(ImageList->getIcon(onlinePicture)));
-        connect(item, &QAction::triggered, this, &TForm1::PopupDialClick);
-        break;
+        return {QStringLiteral("Dial"), onlinePicture, &TForm1::PopupDialClick};
     case quillet::gateway_state::online:
-        item->setText(QStringLiteral("Hang up"));
-        item->setIcon(QIcon(ImageList->getIcon(offlinePicture)));
-        connect(item, &QAction::triggered, this, &TForm1::PopupHangClick);
-        break;
+        return {QStringLiteral("Hang up"), offlinePicture, &TForm1::PopupHangClick};
     default:
-        item->setText(QStringLiteral("Working"));
-        connect(item, &QAction::triggered, this, &TForm1::StatusClick);
-        break;
+        return {QStringLiteral("Working"), -1, &TForm1::StatusClick};
     }
+}
+
+void TForm1::showGatewayCommand(QAction* item, const GatewayCommand& command) const {
+    item->setText(command.caption);
+    item->setIcon(command.picture < 0 ? QIcon() : QIcon(ImageList->getIcon(command.picture)));
+}
+
+void TForm1::addGatewayItem() {
+    auto* item = new QAction(PopupL);
+    const GatewayCommand command = gatewayCommand();
+    showGatewayCommand(item, command);
+    connect(item, &QAction::triggered, this, command.command);
     PopupL->addAction(item);
 }
 
@@ -144,7 +178,14 @@ void TForm1::GoPopupR() {
 }
 
 void TForm1::popUp(QMenu* menu) {
-    menu->exec(QCursor::pos());
+    if (quillet::menusOpenAtPointer()) {
+        menu->exec(QCursor::pos());
+        return;
+    }
+    // Here the desktop draws the menus (they all sit in the desktop's menu); a left click runs the
+    // left menu's first command.
+    if (menu == PopupL)
+        SendMessage1Click();
 }
 
 void TForm1::SendMessage1Click() {
@@ -193,11 +234,13 @@ void TForm1::StatusClick() {
 
 void TForm1::PopupDialClick() {
     Link.GatewayState = quillet::gateway_state::dialAsked;
+    updateDesktopMenu();
     SndForm->SendText("!D", Link.GatewayHost);
 }
 
 void TForm1::PopupHangClick() {
     Link.GatewayState = quillet::gateway_state::hangUpAsked;
+    updateDesktopMenu();
     SndForm->SendText("!H", Link.GatewayHost);
 }
 

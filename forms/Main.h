@@ -4,6 +4,7 @@
 #include "tray/ImageList.h"
 #include "tray/Traycomp.h"
 
+#include <QString>
 #include <QWidget>
 
 class QAction;
@@ -39,6 +40,11 @@ public:
 
     quillet::GatewayLink Link{*this};
 
+    // The menu that a desktop drawing the tray menu itself shows (StatusNotifierItem hosts):
+    // every command of both menus, and the status request that stands in for the double click.
+    QMenu* desktopMenu() const { return desktopMenu_; }
+    bool desktopDrawsMenu() const { return desktopDrawsMenu_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -54,8 +60,24 @@ private:
     void createMenus();
     void createImageList();
     void finishTray();
+    void createDesktopMenu();
+    void updateDesktopMenu();
     void addGatewayItem();
     void popUp(QMenu* menu);
+
+    // The gateway item's caption, picture (-1 for none) and command for the link state now.
+    struct GatewayCommand {
+        QString caption;
+        int picture;
+        void (TForm1::*command)();
+    };
+    GatewayCommand gatewayCommand() const;
+    void showGatewayCommand(QAction* item, const GatewayCommand& command) const;
+
+    QMenu* desktopMenu_ = nullptr;
+    QAction* desktopGatewayItem_ = nullptr;
+    void (TForm1::*desktopGatewayCommand_)() = nullptr;
+    bool desktopDrawsMenu_ = false;
 };
 
 extern TForm1* Form1;

@@ -10,6 +10,8 @@ run_packages=(
     cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev
     # a desktop without a display: virtual display, tray host, and the probe for its start
     xvfb trayer x11-utils
+    # Wayland desktops
+    qt6-wayland
 )
 test_packages=(
     # tests and checks
@@ -22,6 +24,9 @@ test_packages=(
     xdotool x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
     # the desktop's opener, which the Help command hands the help file to
     xdg-utils
+    # StatusNotifierItem trays: Wayland (sway, waybar, the VNC server as the pointer, screenshots)
+    # and X11 (xfce4-panel), each on a session bus of its own
+    sway waybar wayvnc grim xfce4-panel dbus dbus-bin libglib2.0-bin
 )
 
 case "$purpose" in

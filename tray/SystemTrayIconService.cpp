@@ -1,12 +1,14 @@
 #include "tray/SystemTrayIconService.h"
 
 #include "tray/ClickSequencer.h"
+#include "tray/StatusNotifierHost.h"
 #include "tray/TrayActivation.h"
 #include "tray/TrayMessage.h"
 #include "tray/UtilityWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <memory>
@@ -36,7 +38,8 @@ struct SystemTrayIconService::Icon {
     std::unique_ptr<ClickSequencer> clicks;
 };
 
-SystemTrayIconService::SystemTrayIconService() = default;
+SystemTrayIconService::SystemTrayIconService(std::chrono::milliseconds patience)
+    : patience_(patience) {}
 SystemTrayIconService::~SystemTrayIconService() = default;
 
 SystemTrayIconService::Icon* SystemTrayIconService::find(const TNotifyIconData& data) {
@@ -47,7 +50,12 @@ SystemTrayIconService::Icon* SystemTrayIconService::find(const TNotifyIconData& 
 }
 
 bool SystemTrayIconService::add(const TNotifyIconData& data) {
-    if (find(data) || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (find(data))
+        return false;
+    // Qt decides once whether the desktop has a tray of this kind, so it is asked only once the
+    // host is there or the wait is over.
+    waitForStatusNotifierHost(patience_);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     Icon& icon = icons_.emplace_back();
     icon.data = data;
@@ -81,6 +89,16 @@ bool SystemTrayIconService::modify(const TNotifyIconData& data) {
         icon->tray->setIcon(iconOf(icon->data.hIcon));
     if (changed & NIF_TIP)
         icon->tray->setToolTip(QString::fromLocal8Bit(icon->data.szTip));
+    return true;
+}
+
+bool SystemTrayIconService::setMenu(const TNotifyIconData& data, QMenu* menu) {
+    Icon* icon = find(data);
+    if (!icon)
+        return false;
+    // Qt hands the menu to the host over D-Bus (DBusMenu) and tells the menu when the host is
+    // about to show it.
+    icon->tray->setContextMenu(menu);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
@@ -122,6 +123,68 @@ TEST_F(Windows, WithReceiveOffAMessageIsAnsweredAndTheWindowStaysHidden) {
                     ->toPlainText()
                     .startsWith(QStringLiteral("127.0.0.1: hello\n")));
     EXPECT_TRUE(SndForm->isVisible());
+}
+
+QStringList captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* item : menu->actions())
+        captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    return captions;
+}
+
+QAction* itemOf(const QMenu* menu, const QString& caption) {
+    for (QAction* item : menu->actions())
+        if (item->text() == caption)
+            return item;
+    return nullptr;
+}
+
+TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
+    app->notifyIcons.drawsMenus = true;
+    start();
+    ASSERT_TRUE(Form1->desktopDrawsMenu());
+    QMenu* menu = app->notifyIcons.menu;
+    ASSERT_EQ(menu, Form1->desktopMenu());
+    EXPECT_EQ(captions(menu), QStringList({"Send Message", "-", "Dial", "Status", "-", "About",
+                                           "Help", "Gateway", "Receive", "Exit"}));
+    EXPECT_FALSE(itemOf(menu, QStringLiteral("Dial"))->icon().isNull());
+
+    // The gateway's replies and the user's own commands move the item at once; a state changed
+    // otherwise is caught when the desktop is about to show the menu.
+    Form1->Link.GatewayHost = "127.0.0.1";
+    Form1->Link.ApplyStateReply("127.0.0.1", '1');
+    ASSERT_NE(itemOf(menu, QStringLiteral("Hang up")), nullptr);
+    itemOf(menu, QStringLiteral("Hang up"))->trigger();
+    EXPECT_EQ(Form1->Link.GatewayState, 2);
+    ASSERT_NE(itemOf(menu, QStringLiteral("Working")), nullptr);
+    EXPECT_TRUE(itemOf(menu, QStringLiteral("Working"))->icon().isNull());
+    Form1->Link.GatewayState = 0;
+    emit menu->aboutToShow();
+    itemOf(menu, QStringLiteral("Dial"))->trigger();
+    EXPECT_EQ(Form1->Link.GatewayState, 3);
+
+    // The check and the commands are the tray menus' own.
+    itemOf(menu, QStringLiteral("Receive"))->trigger();
+    EXPECT_FALSE(Form1->receiveFlag());
+    itemOf(menu, QStringLiteral("Send Message"))->trigger();
+    EXPECT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
+    itemOf(menu, QStringLiteral("Exit"))->trigger();
+    EXPECT_EQ(app->terminateRequests, 1);
+}
+
+TEST_F(Windows, DesktopMenuCommandThatFailsRaisesAsTheTrayMenusDo) {
+    app->notifyIcons.drawsMenus = true;
+    start();
+    Form1->Link.GatewayHost = "no such host"; // refused without a lookup
+    EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Dial"))->trigger(), std::exception);
+    EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Status"))->trigger(),
+                 std::exception);
+}
+
+TEST_F(Windows, TrayThatTakesNoMenuLeavesTheMenusToTheProgram) {
+    start();
+    EXPECT_FALSE(Form1->desktopDrawsMenu());
+    EXPECT_EQ(app->notifyIcons.menu, nullptr);
 }
 
 TEST_F(Windows, StartWithoutSettingsUsesTheDefaults) {

@@ -22,7 +22,7 @@ TEST(DesktopNotifyIconService, LeavesX11AloneOnOtherPlatforms) {
 }
 
 TEST(DesktopNotifyIconService, AddWithoutAnyTrayIsRefused) {
-    SystemTrayIconService service;
+    SystemTrayIconService service{std::chrono::milliseconds(0)};
     TNotifyIconData data;
     data.uFlags = 7;
     EXPECT_FALSE(service.add(data));

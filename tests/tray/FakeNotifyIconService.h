@@ -48,6 +48,14 @@ public:
         return record(Op::Remove, ok, data);
     }
 
+    // A desktop that draws menus (drawsMenus) keeps the menu it is given.
+    bool setMenu(const quillet::TNotifyIconData& data, QMenu* menu) override {
+        if (!drawsMenus || !find(data))
+            return false;
+        this->menu = menu;
+        return true;
+    }
+
     // A mouse action on the one icon shown, posted to its window as the desktop would.
     void mouse(std::intptr_t lParam) const {
         const auto& icon = icons_.at(0);
@@ -63,6 +71,8 @@ public:
     std::vector<Call> calls;
     bool refuseAdd = false;
     bool refuseRemove = false;
+    bool drawsMenus = false;
+    QMenu* menu = nullptr;
 
 private:
     static bool same(const quillet::TNotifyIconData& a, const quillet::TNotifyIconData& b) {
