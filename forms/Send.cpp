@@ -6,6 +6,8 @@
 #include "forms/SndFormSettings.h"
 
 #include "core/settings/SendFormSettings.h"
+#include "core/text/AnsiCodePage.h"
+#include "core/text/LocaleCodePage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,7 +37,9 @@ constexpr qint64 refreshInterval = 16; // milliseconds: about one frame
 constexpr qsizetype floodLines = 8;
 } // namespace
 
-TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
+TSndForm::TSndForm()
+    : legacyText_(quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage())),
+      exchange_(*this, *this, Form1->Link, *legacyText_) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -242,8 +246,9 @@ void TSndForm::refresh() {
     }
 }
 
-void TSndForm::addLogLine(const std::string& line) {
-    pending_.logLines.append(fromLocalText(line));
+void TSndForm::addLogLine(const std::string& utf8Line) {
+    pending_.logLines.append(
+        QString::fromUtf8(utf8Line.data(), static_cast<qsizetype>(utf8Line.size())));
     scheduleRefresh();
 }
 
