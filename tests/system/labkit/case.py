@@ -71,9 +71,9 @@ class Lab:
         self.copies.append(copy)
         return copy
 
-    def start(self, host, settings=None, receiving=True):
+    def start(self, host, settings=None, receiving=True, environment=None):
         """Starts a copy on `host` and, unless told otherwise, waits until it receives."""
-        copy = self.quillet(host, settings).start()
+        copy = self.quillet(host, settings).start(environment)
         if receiving:
             copy.wait_receiving()
         return copy
@@ -146,12 +146,13 @@ class LabTestCase(unittest.TestCase):
                              % Options.artifacts)
         self.lab.down()
 
-    def start_on(self, number, receiving=True, gateway=None, **msgbox):
+    def start_on(self, number, receiving=True, gateway=None, environment=None, **msgbox):
         """Starts a copy on host 10.77.0.<number> with its window at a place of its own."""
         settings = {'MsgBox': dict(window_position(number - 2), **msgbox)}
         if gateway is not None:
             settings['DUN'] = {'Gateway': gateway}
-        return self.lab.start(self.lab.host(number), settings, receiving=receiving)
+        return self.lab.start(self.lab.host(number), settings, receiving=receiving,
+                              environment=environment)
 
     def address(self, number):
         return self.lab.host(number).address
