@@ -1,9 +1,7 @@
 #include "core/text/AnsiCodePage.h"
 
-#include "core/text/IconvCodePage.h"
+#include "core/text/DoubleByteCodePage.h"
 #include "core/text/SingleByteCodePage.h"
-
-#include <string>
 
 namespace quillet {
 
@@ -15,7 +13,7 @@ std::unique_ptr<CodePage> makeAnsiCodePage(int number) {
     case 936:
     case 949:
     case 950:
-        return std::make_unique<IconvCodePage>("CP" + std::to_string(number));
+        return makeDoubleByteCodePage(number);
     default:
         return std::make_unique<SingleByteCodePage>(*SingleByteCodePage::tableOf(1252));
     }
