@@ -200,13 +200,14 @@ TEST_F(Windows, ReceivedTextsShowAsTheirSendersWroteThemAndTypedTextLeavesAsUtf8
     SndForm->SendText("Gr\xC3\xBC\xC3\x9F"
                       "e UTF-8",
                       "127.0.0.1");
-    SndForm->ToHost->setEditText(QStringLiteral("127.0.0.1"));
-    SndForm->Msg->setEditText(QStringLiteral("Café, Привет typed"));
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("Café, Привет typed"));
     SndForm->SndBtnClick();
     ASSERT_TRUE(logHolds(QStringLiteral("typed")));
-    EXPECT_EQ(SndForm->Rx->toPlainText(), QStringLiteral("127.0.0.1: Привет 1251\n"
-                                                         "127.0.0.1: Grüße UTF-8\n"
-                                                         "127.0.0.1: Café, Привет typed"));
+    EXPECT_EQ(control<QPlainTextEdit>(SndForm, "Rx")->toPlainText(),
+              QStringLiteral("127.0.0.1: Привет 1251\n"
+                             "127.0.0.1: Grüße UTF-8\n"
+                             "127.0.0.1: Café, Привет typed"));
 }
 
 TEST_F(Windows, ClosingTheWindowSavesItsSettingsAndHidesIt) {
