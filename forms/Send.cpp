@@ -7,6 +7,8 @@
 
 #include "core/gateway/GatewayLink.h"
 #include "core/settings/SendFormSettings.h"
+#include "core/text/AnsiCodePage.h"
+#include "core/text/LocaleCodePage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,7 +40,9 @@ constexpr qsizetype floodLines = 8;
 } // namespace
 
 TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag)
-    : link_(link), receiveFlag_(std::move(receiveFlag)), exchange_(*this, *this, link) {
+    : link_(link), receiveFlag_(std::move(receiveFlag)),
+      legacyText_(quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage())),
+      exchange_(*this, *this, link, *legacyText_) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -244,8 +248,9 @@ void TSndForm::refresh() {
     }
 }
 
-void TSndForm::addLogLine(const std::string& line) {
-    pending_.logLines.append(fromLocalText(line));
+void TSndForm::addLogLine(const std::string& utf8Line) {
+    pending_.logLines.append(
+        QString::fromUtf8(utf8Line.data(), static_cast<qsizetype>(utf8Line.size())));
     scheduleRefresh();
 }
 

@@ -3,6 +3,7 @@
 #include "core/messaging/MessageExchange.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 
 #include <QElapsedTimer>
@@ -61,7 +62,7 @@ public:
     void setHostText(const std::string& host) override;
     std::string messageText() const override;
     void setMessageText(const std::string& text) override;
-    void addLogLine(const std::string& line) override;
+    void addLogLine(const std::string& utf8Line) override;
     void setStatusText(const std::string& text) override;
     void showAndBringToFront() override;
     bool receiveFlag() const override;
@@ -102,6 +103,9 @@ private:
 
     quillet::GatewayLink& link_;
     std::function<bool()> receiveFlag_;
+    // The code page of received texts that are no UTF-8: Windows' ANSI code page for the
+    // desktop's language.
+    std::unique_ptr<quillet::CodePage> legacyText_;
     quillet::MessageExchange exchange_;
     std::unique_ptr<ListBox> hostList_;
     std::unique_ptr<ListBox> messageList_;

@@ -2,15 +2,27 @@
 
 #include <windows.h>
 
-std::wstring fromLocalText(std::string_view text) {
+namespace {
+
+std::wstring wideText(UINT codePage, std::string_view text) {
     if (text.empty())
         return {};
     const int size = static_cast<int>(text.size());
     std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)),
+        static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0)),
         L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
     return wide;
+}
+
+} // namespace
+
+std::wstring fromLocalText(std::string_view text) {
+    return wideText(CP_ACP, text);
+}
+
+std::wstring fromUtf8Text(std::string_view text) {
+    return wideText(CP_UTF8, text);
 }
 
 std::string toLocalText(std::wstring_view text) {

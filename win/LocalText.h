@@ -6,3 +6,5 @@
 // The program keeps texts as bytes in the system's ANSI code page; windows hold wide texts.
 std::wstring fromLocalText(std::string_view text);
 std::string toLocalText(std::wstring_view text);
+// A log line, which core hands over as UTF-8.
+std::wstring fromUtf8Text(std::string_view text);

@@ -6,6 +6,7 @@
 #include "win/SndFormSettings.h"
 
 #include "core/settings/SendFormSettings.h"
+#include "core/text/AnsiCodePage.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -29,7 +30,9 @@ constexpr UINT refreshMessage = WM_APP + 2;
 constexpr UINT_PTR msgEditSubclass = 1;
 } // namespace
 
-TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
+TSndForm::TSndForm()
+    : legacyText_(quillet::makeAnsiCodePage(static_cast<int>(::GetACP()))),
+      exchange_(*this, *this, Form1->Link, *legacyText_) {
     SndForm = this;
     createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
@@ -235,10 +238,10 @@ void TSndForm::setMessageText(const std::string& text) {
     setWindowText(Msg, text);
 }
 
-void TSndForm::addLogLine(const std::string& line) {
+void TSndForm::addLogLine(const std::string& utf8Line) {
     if (!pending_.logLines.empty())
         pending_.logLines += L"\r\n";
-    pending_.logLines += fromLocalText(line);
+    pending_.logLines += fromUtf8Text(utf8Line);
     scheduleRefresh();
 }
 

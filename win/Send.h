@@ -6,6 +6,7 @@
 #include "core/messaging/MessageExchange.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "core/text/CodePage.h"
 
 #include <memory>
 #include <optional>
@@ -47,7 +48,7 @@ public:
     void setHostText(const std::string& host) override;
     std::string messageText() const override;
     void setMessageText(const std::string& text) override;
-    void addLogLine(const std::string& line) override;
+    void addLogLine(const std::string& utf8Line) override;
     void setStatusText(const std::string& text) override;
     void showAndBringToFront() override;
     bool receiveFlag() const override;
@@ -92,6 +93,8 @@ private:
     static LRESULT CALLBACK msgEditRoutine(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR data);
 
+    // The code page of received texts that are no UTF-8: the system's ANSI code page.
+    std::unique_ptr<quillet::CodePage> legacyText_;
     quillet::MessageExchange exchange_;
     std::unique_ptr<ComboList> hostList_;
     std::unique_ptr<ComboList> messageList_;

@@ -11,6 +11,7 @@
 #include "core/messaging/MessageExchange.h"
 #include "core/net/HandOver.h"
 #include "core/net/UdpServer.h"
+#include "core/text/AnsiCodePage.h"
 
 #include <atomic>
 #include <chrono>
@@ -169,7 +170,8 @@ Result programReceivePath(const char* name, int count) {
     ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // this thread gets its queue now
     MessageQueueHandOver handOver(::GetCurrentThreadId());
     BenchWindow window;
-    quillet::MessageExchange exchange(window, window, window);
+    const auto legacyText = quillet::makeAnsiCodePage(static_cast<int>(::GetACP()));
+    quillet::MessageExchange exchange(window, window, window, *legacyText);
     quillet::UdpServer server(
         handOver, [&](const quillet::ReceivedDatagram& d) { exchange.datagramReceived(d); },
         [](std::exception_ptr) { std::fputs("a handler failed\n", stderr); });

@@ -3,6 +3,7 @@
 #include "core/messaging/Datagram.h"
 #include "core/messaging/VisibleText.h"
 #include "core/net/UdpClient.h"
+#include "core/text/ReceivedText.h"
 
 namespace quillet {
 
@@ -17,12 +18,13 @@ void MessageExchange::sendButtonClick() {
 void MessageExchange::datagramReceived(const ReceivedDatagram& datagram) {
     const std::string_view text = textOfDatagram(datagram.payload);
     const ClassifiedText classified = classify(text);
+    const bool endsCut = text.size() == maxTextLength;
     switch (classified.kind) {
     case DatagramKind::PlainMessage:
-        plainMessage(datagram.sender.toString(), classified.content);
+        plainMessage(datagram.sender.toString(), shown(classified.content, endsCut));
         break;
     case DatagramKind::SystemMessage:
-        systemMessage(datagram.sender.toString(), classified.content);
+        systemMessage(datagram.sender.toString(), shown(classified.content, endsCut));
         break;
     case DatagramKind::StateReply:
         gateway_.ApplyStateReply(datagram.sender.toString(), classified.stateDigit);
@@ -33,8 +35,12 @@ void MessageExchange::datagramReceived(const ReceivedDatagram& datagram) {
     }
 }
 
-void MessageExchange::plainMessage(const std::string& sender, std::string_view text) {
-    window_.addLogLine(sender + ": " + visibleText(text));
+std::string MessageExchange::shown(std::string_view part, bool endsCut) const {
+    return visibleText(decodeReceivedText(part, legacyText_, endsCut));
+}
+
+void MessageExchange::plainMessage(const std::string& sender, const std::string& shownText) {
+    window_.addLogLine(sender + ": " + shownText);
     window_.setStatusText(exchange_text::messageReceivedFrom + sender);
     window_.setHostText(sender);
     if (window_.receiveFlag())
@@ -43,8 +49,8 @@ void MessageExchange::plainMessage(const std::string& sender, std::string_view t
         sender_.SendText(exchange_text::receiveTurnedOff, sender);
 }
 
-void MessageExchange::systemMessage(const std::string& sender, std::string_view body) {
-    window_.addLogLine(sender + exchange_text::systemMessageMark + visibleText(body));
+void MessageExchange::systemMessage(const std::string& sender, const std::string& shownBody) {
+    window_.addLogLine(sender + exchange_text::systemMessageMark + shownBody);
     window_.setStatusText(exchange_text::messageReceivedFrom + sender);
     window_.showAndBringToFront();
 }

@@ -2,6 +2,7 @@
 
 #include "core/messaging/MessageWindow.h"
 #include "core/net/ReceivedDatagram.h"
+#include "core/text/CodePage.h"
 
 #include <string>
 
@@ -16,11 +17,13 @@ inline constexpr const char* systemMessageMark = ": System Message >>";
 inline constexpr const char* receiveTurnedOff = "!M Receive turned off";
 } // namespace exchange_text
 
-// The Send/Receive window's message logic: the Send button and the receive handler.
+// The Send/Receive window's message logic: the Send button and the receive handler. Received
+// texts are shown as UTF-8, or in `legacyText` when they are no UTF-8 (see decodeReceivedText).
 class MessageExchange final {
 public:
-    MessageExchange(MessageWindow& window, TextSender& sender, StateReplySink& gateway)
-        : window_(window), sender_(sender), gateway_(gateway) {}
+    MessageExchange(MessageWindow& window, TextSender& sender, StateReplySink& gateway,
+                    const CodePage& legacyText)
+        : window_(window), sender_(sender), gateway_(gateway), legacyText_(legacyText) {}
 
     // Sends the message box's text to the host box's host. A failed send throws and leaves both
     // boxes and the status text as they were.
@@ -30,12 +33,15 @@ public:
     void datagramReceived(const ReceivedDatagram& datagram);
 
 private:
-    void plainMessage(const std::string& sender, std::string_view text);
-    void systemMessage(const std::string& sender, std::string_view body);
+    void plainMessage(const std::string& sender, const std::string& shownText);
+    void systemMessage(const std::string& sender, const std::string& shownBody);
+    // What the log shows of `part`, the whole text or its end; `endsCut`: the receiver cut it.
+    std::string shown(std::string_view part, bool endsCut) const;
 
     MessageWindow& window_;
     TextSender& sender_;
     StateReplySink& gateway_;
+    const CodePage& legacyText_;
 };
 
 // Sends `text` to `host` at the client's port; an empty text sends nothing.

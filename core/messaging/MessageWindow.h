@@ -4,7 +4,9 @@
 
 namespace quillet {
 
-// What the message logic needs of the Send/Receive window. Texts are the bytes the user sees.
+// What the message logic needs of the Send/Receive window. Texts are bytes in the system's own
+// 8-bit encoding, as the boxes hold and send them; only a log line is UTF-8, because a received
+// text is decoded (from UTF-8 or a legacy code page) before it is shown.
 class MessageWindow {
 public:
     virtual ~MessageWindow() = default;
@@ -13,7 +15,7 @@ public:
     virtual void setHostText(const std::string& host) = 0;
     virtual std::string messageText() const = 0;
     virtual void setMessageText(const std::string& text) = 0;
-    virtual void addLogLine(const std::string& line) = 0;
+    virtual void addLogLine(const std::string& utf8Line) = 0;
     virtual void setStatusText(const std::string& text) = 0;
     // Makes the window visible, puts it on top and brings the application to the foreground.
     virtual void showAndBringToFront() = 0;

@@ -5,10 +5,11 @@
 
 namespace quillet {
 
-// A received text made safe for one line of the log: control characters become caret marks
-// ("^J" for a line feed, "^?" for DEL), and so do the UTF-8 forms of the characters that break a
-// line in a text view (U+0085, U+2028, U+2029, shown as "^(NEL)", "^(LS)", "^(PS)"). No sender can
-// then make a line of the log seem to come from another address.
-std::string visibleText(std::string_view text);
+// Received characters made safe for one line of the log, as UTF-8: control characters become
+// caret marks ("^J" for a line feed, "^?" for DEL, "^(NEL)" for the C1 control U+0085), and so do
+// the other characters that break a line in a text view (U+2028, U+2029 as "^(LS)", "^(PS)"). No
+// sender can then make a line of the log seem to come from another address. A byte that stands
+// for no character shows as its value ("^(x81)").
+std::string visibleText(std::u32string_view characters);
 
 } // namespace quillet

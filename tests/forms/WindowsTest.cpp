@@ -248,6 +248,31 @@ TEST_F(Windows, ClearReceivedEmptiesOnlyTheLog) {
     EXPECT_EQ(control<QComboBox>(SndForm, "ToHost")->currentText(), QStringLiteral("127.0.0.1"));
 }
 
+// The window reads the desktop's language when it is built: here Russian, so a text that is no
+// UTF-8 is read as Windows-1251. Typed text leaves as UTF-8, the locale's encoding, unchanged.
+TEST_F(Windows, ReceivedTextsShowAsTheirSendersWroteThemAndTypedTextLeavesAsUtf8) {
+    const QByteArray savedLanguage = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    start();
+    if (savedLanguage.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedLanguage);
+
+    SndForm->SendText("\xCF\xF0\xE8\xE2\xE5\xF2 1251", "127.0.0.1");
+    SndForm->SendText("Gr\xC3\xBC\xC3\x9F"
+                      "e UTF-8",
+                      "127.0.0.1");
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("Café, Привет typed"));
+    SndForm->SndBtnClick();
+    ASSERT_TRUE(logHolds(QStringLiteral("typed")));
+    EXPECT_EQ(control<QPlainTextEdit>(SndForm, "Rx")->toPlainText(),
+              QStringLiteral("127.0.0.1: Привет 1251\n"
+                             "127.0.0.1: Grüße UTF-8\n"
+                             "127.0.0.1: Café, Привет typed"));
+}
+
 TEST_F(Windows, ClosingTheWindowSavesItsSettingsAndHidesIt) {
     start("[DUN]\r\nGateway=LocalHost\r\n");
     SndForm->showAndBringToFront();

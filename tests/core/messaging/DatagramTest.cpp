@@ -65,25 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string_view(longText).substr(0, 512)}));
 
 struct VisibleCase {
-    std::string_view text;
+    std::u32string_view characters;
     std::string_view shown;
 };
 
 class VisibleText : public testing::TestWithParam<VisibleCase> {};
 
-TEST_P(VisibleText, ControlCharactersAndLineBreaksBecomeMarks) {
-    EXPECT_EQ(quillet::visibleText(GetParam().text), GetParam().shown);
+TEST_P(VisibleText, ControlCharactersLineBreaksAndStrayBytesBecomeMarks) {
+    EXPECT_EQ(quillet::visibleText(GetParam().characters), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VisibleText,
-    testing::Values(VisibleCase{"plain text", "plain text"}, VisibleCase{"a\nb", "a^Jb"},
-                    VisibleCase{"a\r\n10.0.0.9: forged", "a^M^J10.0.0.9: forged"},
-                    VisibleCase{"tab\there", "tab^Ihere"}, VisibleCase{"\x1b[2J", "^[[2J"},
-                    VisibleCase{"del\x7f", "del^?"},
-                    VisibleCase{"ls\xE2\x80\xA8ps\xE2\x80\xA9nel\xC2\x85",
-                                "ls^(LS)ps^(PS)nel^(NEL)"},
-                    VisibleCase{"gr\xC3\xBC\xC3\x9F"
-                                "e \xE2\x82\xAC",
-                                "gr\xC3\xBC\xC3\x9F"
-                                "e \xE2\x82\xAC"}));
+    testing::Values(VisibleCase{U"plain text", "plain text"}, VisibleCase{U"a\nb", "a^Jb"},
+                    VisibleCase{U"a\r\n10.0.0.9: forged", "a^M^J10.0.0.9: forged"},
+                    VisibleCase{U"tab\there", "tab^Ihere"}, VisibleCase{U"\x1b[2J", "^[[2J"},
+                    VisibleCase{U"del\x7f", "del^?"},
+                    VisibleCase{U"ls\u2028ps\u2029nel\u0085", "ls^(LS)ps^(PS)nel^(NEL)"},
+                    VisibleCase{U"\u0080\u009B\u009F", "^(PAD)^(CSI)^(APC)"},
+                    VisibleCase{U"a\xDC81\xDCFF", "a^(x81)^(xFF)"},
+                    VisibleCase{U"grüße € 日本 \U0001F600", "grüße € 日本 \xF0\x9F\x98\x80"},
+                    VisibleCase{U"\xD800", "\xEF\xBF\xBD"}));

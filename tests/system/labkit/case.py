@@ -96,9 +96,10 @@ class Lab:
         self.copies.append(copy)
         return copy
 
-    def start(self, host, settings=None, receiving=True, windows=False):
+    def start(self, host, settings=None, receiving=True, windows=False, environment=None):
         """Starts a copy on `host` and, unless told otherwise, waits until it receives."""
-        copy = self.quillet(host, settings, windows).start()
+        copy = self.quillet(host, settings, windows)
+        copy = copy.start(environment) if environment else copy.start()
         if receiving:
             # A first Wine start on a host brings up its wineserver and explorer too.
             copy.wait_receiving(timeout=60 if windows else 15)
@@ -185,13 +186,15 @@ class LabTestCase(unittest.TestCase):
                              % Options.artifacts)
         self.lab.down()
 
-    def start_on(self, number, receiving=True, gateway=None, windows=None, **msgbox):
+    def start_on(self, number, receiving=True, gateway=None, windows=None, environment=None,
+                 **msgbox):
         """Starts a copy on host 10.77.0.<number> with its window at a place of its own."""
         settings = {'MsgBox': dict(window_position(number - 2), **msgbox)}
         if gateway is not None:
             settings['DUN'] = {'Gateway': gateway}
         return self.lab.start(self.lab.host(number), settings, receiving=receiving,
-                              windows=self.WINDOWS if windows is None else windows)
+                              windows=self.WINDOWS if windows is None else windows,
+                              environment=environment)
 
     def address(self, number):
         return self.lab.host(number).address

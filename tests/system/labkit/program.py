@@ -40,10 +40,13 @@ class Quillet:
         self.env = {}  # added to the program's environment at each start
         self._run = len([n for n in os.listdir(folder) if n.startswith('output-')])
 
-    def start(self):
+    def start(self, environment=None):
+        """Starts the program; `environment` adds to or overrides its variables (a desktop's
+        language through LC_ALL or LANG, for instance)."""
         env = {k: v for k, v in os.environ.items()
                if k in ('PATH', 'HOME', 'LANG', 'LC_ALL', 'LC_CTYPE', 'USER', 'LOGNAME')}
         env.update({'DISPLAY': self.display.name, 'QT_QPA_PLATFORM': 'xcb'})
+        env.update(environment or {})
         runtime = os.path.join(self.folder, 'runtime')
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env['XDG_RUNTIME_DIR'] = runtime
