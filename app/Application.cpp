@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "app/MessageBox.h"
 
-#include "core/settings/SettingsPath.h"
+#include "core/settings/SettingsPlace.h"
 #include "core/shell/ErrorText.h"
 
 #include <QFile>
@@ -190,8 +190,12 @@ void TApplication::BringToFront() {
     window->activateWindow();
 }
 
+// Decided once, at the first load, so that loads and saves of one run meet in one file.
 std::string TApplication::SettingsFile() const {
-    return quillet::settingsPathFor(QFile::encodeName(applicationFilePath()).toStdString());
+    if (settingsFile_.empty())
+        settingsFile_ =
+            quillet::settingsPathForProcess(QFile::encodeName(applicationFilePath()).toStdString());
+    return settingsFile_;
 }
 
 void showAlreadyRunning() {
