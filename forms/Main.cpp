@@ -6,6 +6,7 @@
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
+#include "core/shell/InstalledFile.h"
 #include "tray/Pictures.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QInputDialog>
@@ -152,7 +154,13 @@ void TForm1::About1Click() {
 
 void TForm1::Help1Click() {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->HelpFile()));
+    const std::string path = quillet::installedFilePath(
+        QFile::encodeName(folder).toStdString(),
+        QFile::encodeName(Application->HelpFile()).toStdString(), QUILLET_DATA_FROM_BIN,
+        [](const std::string& candidate) {
+            return QFileInfo::exists(QFile::decodeName(candidate.c_str()));
+        });
+    QUrl help = QUrl::fromLocalFile(QDir::cleanPath(QFile::decodeName(path.c_str())));
     help.setFragment(QStringLiteral("Contents"));
     QDesktopServices::openUrl(help);
 }
