@@ -38,18 +38,22 @@ class Quillet:
         self.proc = None
         self._run = len([n for n in os.listdir(folder) if n.startswith('output-')])
 
-    def start(self):
+    def start(self, env=None, wrapper=()):
+        """Starts the program; `env` adds to its environment, and `wrapper` is a command that
+        ends by executing the program in its place (so the PID stays the program's)."""
+        extra = env or {}
         env = {k: v for k, v in os.environ.items()
                if k in ('PATH', 'HOME', 'LANG', 'LC_ALL', 'LC_CTYPE', 'USER', 'LOGNAME')}
         env.update({'DISPLAY': self.display.name, 'QT_QPA_PLATFORM': 'xcb'})
+        env.update(extra)
         runtime = os.path.join(self.folder, 'runtime')
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env['XDG_RUNTIME_DIR'] = runtime
         self.output_path = os.path.join(self.folder, 'output-%d.txt' % self._run)
         with open(self.output_path, 'wb') as out:
             # `ip netns exec` execs the program in place, so the PID is the program's own.
-            self.proc = self.host.spawn([self.exe], env=env, stdout=out, stderr=out,
-                                        cwd=self.folder)
+            self.proc = self.host.spawn(list(wrapper) + [self.exe], env=env, stdout=out,
+                                        stderr=out, cwd=self.folder)
         return self
 
     @property
