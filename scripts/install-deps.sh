@@ -11,6 +11,8 @@ packages=(
     xvfb trayer
     # system tests: the user's hands and eyes, and real peers
     xdotool x11-utils x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
+    # the Debian package and its checks
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
