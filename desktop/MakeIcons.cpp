@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(side);
         const QString path = theme.filePath(folder + QStringLiteral("/quillet.png"));
         if (side <= 0 || !theme.mkpath(folder) ||
-            !quillet::ApplicationIconImage(side).save(path, "PNG")) {
+            !quillet::applicationIconImage(side).save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
