@@ -7,6 +7,7 @@
 
 #include "core/shell/CommandLine.h"
 
+#include <functional>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
@@ -35,8 +36,7 @@ int main(int argc, char* argv[]) {
         application.helpFileName = QStringLiteral("Quillet.html");
         application.createForm(Form1);
         application.createForm(AbtForm);
-        application.createForm(SndForm);
-        application.showMainForm = false;
+        application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
         application.run();
     } catch (...) {
         application.showException(std::current_exception());

@@ -1,19 +1,19 @@
 #include "core/settings/SettingsPlace.h"
 
 #include "core/settings/SettingsPath.h"
-
-#include <cstdlib>
-#include <unistd.h>
+#include "core/settings/SystemPath.h"
 
 namespace quillet {
 namespace {
 
 std::string folderOf(std::string_view path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
+    const auto separator = path.find_last_of(system_path::folderSeparators());
+    if (separator == std::string_view::npos) {
         return ".";
     }
-    return slash == 0 ? "/" : std::string(path.substr(0, slash));
+    // The root keeps its separator: "/" and "C:\".
+    const bool root = separator == 0 || (separator == 2 && path[1] == ':');
+    return std::string(path.substr(0, root ? separator + 1 : separator));
 }
 
 } // namespace
@@ -24,28 +24,12 @@ std::string chooseSettingsPath(std::string_view executablePath, std::string_view
     if (userFolder.empty() || writable(folderOf(beside))) {
         return beside;
     }
-    return std::string(userFolder) + "/" + std::string(kUserSettingsFile);
-}
-
-std::string userSettingsFolder(const Environment& environment) {
-    // Relative paths in the variable are invalid and are passed over.
-    if (const char* config = environment("XDG_CONFIG_HOME"); config && *config == '/') {
-        return std::string(config) + "/quillet";
-    }
-    if (const char* home = environment("HOME"); home && *home) {
-        return std::string(home) + "/.config/quillet";
-    }
-    return {};
-}
-
-bool folderWritable(const std::string& folder) {
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return std::string(userFolder) + system_path::folderSeparators().front() +
+           std::string(kUserSettingsFile);
 }
 
 std::string settingsPathForProcess(std::string_view executablePath) {
-    return chooseSettingsPath(
-        executablePath, userSettingsFolder([](const char* name) { return std::getenv(name); }),
-        folderWritable);
+    return chooseSettingsPath(executablePath, userSettingsFolderForProcess(), folderWritable);
 }
 
 } // namespace quillet
