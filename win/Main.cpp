@@ -21,8 +21,8 @@ TForm1::TForm1() {
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
     createMenus();
-    ImageList.add(offlinePicture());
-    ImageList.add(onlinePicture());
+    ImageList.add(::offlinePicture());
+    ImageList.add(::onlinePicture());
     dialPicture_ = makeMenuBitmap(ImageList.picture(1));
     hangUpPicture_ = makeMenuBitmap(ImageList.picture(0));
     finishTray();
