@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "app/MessageBox.h"
 
-#include "core/settings/SettingsPath.h"
+#include "core/settings/SettingsPlace.h"
 #include "core/shell/ErrorText.h"
 
 #include <QFile>
@@ -189,8 +189,12 @@ void TApplication::bringToFront() {
     window->activateWindow();
 }
 
+// Decided once, at the first load, so that loads and saves of one run meet in one file.
 std::string TApplication::settingsFile() const {
-    return quillet::settingsPathFor(QFile::encodeName(applicationFilePath()).toStdString());
+    if (settingsFile_.empty())
+        settingsFile_ =
+            quillet::settingsPathForProcess(QFile::encodeName(applicationFilePath()).toStdString());
+    return settingsFile_;
 }
 
 void showAlreadyRunning() {

@@ -79,6 +79,7 @@ private:
     };
 
     QtHandOver handOver_{this};
+    mutable std::string settingsFile_;
     std::vector<OwnedForm> forms_;
     QPointer<QWidget> lastActive_;
 

@@ -5,10 +5,22 @@
 #include "forms/About.h"
 #include "forms/Send.h"
 
+#include "core/shell/CommandLine.h"
+
 #include <functional>
+#include <iostream>
 
 int main(int argc, char* argv[]) {
-    TApplication application(argc, argv);
+    // Answered before anything starts: no lock, no socket, no settings, no display.
+    if (const auto exitCode = quillet::answerCommandLine(argc, argv, std::cout, std::cerr))
+        return *exitCode;
+
+    // Qt sees the program's name alone, so its own options (-platform, -style, ...) are not the
+    // program's; the refusal above has dealt with every argument.
+    char fallbackName[] = "quillet";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    TApplication application(qtArgc, qtArgv);
 
     // Held until the process ends; a running copy of this program or of the gateway program
     // holds the same name.

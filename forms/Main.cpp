@@ -8,6 +8,7 @@
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
+#include "core/shell/InstalledFile.h"
 #include "tray/MenuAtPointer.h"
 #include "tray/Pictures.h"
 
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QInputDialog>
@@ -199,7 +201,14 @@ void TForm1::About1Click() {
 
 void TForm1::Help1Click() {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    openHelpFile(this, QDir(folder).filePath(Application->helpFile()), QStringLiteral("Contents"));
+    const std::string path = quillet::installedFilePath(
+        QFile::encodeName(folder).toStdString(),
+        QFile::encodeName(Application->helpFile()).toStdString(), QUILLET_DATA_FROM_BIN,
+        [](const std::string& candidate) {
+            return QFileInfo::exists(QFile::decodeName(candidate.c_str()));
+        });
+    openHelpFile(this, QDir::cleanPath(QFile::decodeName(path.c_str())),
+                 QStringLiteral("Contents"));
 }
 
 void TForm1::ReceiveClick() {

@@ -27,6 +27,8 @@ test_packages=(
     # StatusNotifierItem trays: Wayland (sway, waybar, the VNC server as the pointer, screenshots)
     # and X11 (xfce4-panel), each on a session bus of its own
     sway waybar wayvnc grim xfce4-panel dbus dbus-bin libglib2.0-bin
+    # the Debian package and its checks
+    dpkg-dev file desktop-file-utils appstream
 )
 
 case "$purpose" in

@@ -28,7 +28,7 @@ ctest --preset dev -j "$jobs"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit and component tests"
 run_preset asan
-ctest --preset asan -j "$jobs" -LE system
+ctest --preset asan -j "$jobs" -LE 'system|install'
 
 echo "== ThreadSanitizer: listener and hand-over tests"
 run_preset tsan --target net_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace quillet {
@@ -11,7 +12,13 @@ namespace quillet {
 QPixmap offlinePicture();
 QPixmap onlinePicture();
 
-// The program's own icon, in the sizes desktops ask for.
+// The sizes in which desktops ask for the program's own icon.
+inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The program's own icon, a quill writing in a speech bubble, drawn `side` pixels square.
+QImage applicationIconImage(int side);
+
+// The program's own icon in all those sizes.
 QIcon applicationIcon();
 
 } // namespace quillet

@@ -2,7 +2,7 @@
 
 #include "win/Pictures.h"
 
-#include "core/settings/SettingsPath.h"
+#include "core/settings/SettingsPlace.h"
 #include "core/settings/SystemPath.h"
 #include "core/shell/ErrorText.h"
 #include "core/shell/WindowsText.h"
@@ -40,7 +40,7 @@ TApplication::TApplication() {
     const std::string path = quillet::system_path::executablePath();
     exeName_ = quillet::windows_text::widen(path);
     title = titleOf(exeName_);
-    settingsFile_ = quillet::settingsPathFor(path);
+    settingsFile_ = quillet::settingsPathForProcess(path);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);

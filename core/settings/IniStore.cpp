@@ -1,4 +1,5 @@
 #include "core/settings/IniStore.h"
+#include "core/settings/ParentFolders.h"
 
 #include "core/settings/FileAccess.h"
 #include "core/settings/IniValue.h"
@@ -41,6 +42,7 @@ IniDocument& IniStore::documentForChange() {
             failWrite();
         }
         try {
+            makeParentFolders(path_);
             pending_ = std::make_unique<ReplacementFile>(path_);
         } catch (const std::system_error&) {
             failWrite();

@@ -17,10 +17,11 @@ namespace quillet {
 // Opening touches no file; the first operation reads the whole file, and later ones work on
 // that copy. Writes and erases change the copy, and flush or close puts the whole new file in
 // place in one step, so that a save reaches the disk complete or not at all. Whether the file
-// can be written is settled at the first write or erase that changes something, which fails
-// with "Unable to write to <full path>"; a flush or close that cannot put the file in place
-// fails likewise and leaves the previous file as it was. Dropping the store without close
-// discards what was not committed. Reads never fail and never create the file.
+// can be written is settled at the first write or erase that changes something (which first
+// makes the missing folders above the file), and fails with "Unable to write to <full path>"; a
+// flush or close that cannot put the file in place fails likewise and leaves the previous file as
+// it was. Dropping the store without close discards what was not committed. Reads never fail and
+// never create the file.
 class IniStore final {
 public:
     explicit IniStore(std::string path);

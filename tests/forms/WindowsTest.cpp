@@ -298,7 +298,11 @@ TEST_F(Windows, FailedSaveKeepsTheWindowOpenAndTheProgramRunning) {
     start();
     SndForm->showAndBringToFront();
     ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
-    app->settingsPath = folder.filePath(QStringLiteral("missing/quillet.ini")).toStdString();
+    // A folder that cannot be made, even by root: a file stands where it would go.
+    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app->settingsPath = folder.filePath(QStringLiteral("not-a-folder/quillet.ini")).toStdString();
 
     SndForm->close();
     EXPECT_TRUE(SndForm->isVisible());

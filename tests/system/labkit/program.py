@@ -40,9 +40,10 @@ class Quillet:
         self.env = {}  # added to the program's environment at each start
         self._run = len([n for n in os.listdir(folder) if n.startswith('output-')])
 
-    def start(self, environment=None):
+    def start(self, environment=None, wrapper=()):
         """Starts the program; `environment` adds to or overrides its variables (a desktop's
-        language through LC_ALL or LANG, for instance)."""
+        language through LC_ALL or LANG, for instance), and `wrapper` is a command that ends by
+        executing the program in its place (so the PID stays the program's)."""
         env = {k: v for k, v in os.environ.items()
                if k in ('PATH', 'HOME', 'LANG', 'LC_ALL', 'LC_CTYPE', 'USER', 'LOGNAME')}
         env.update({'DISPLAY': self.display.name, 'QT_QPA_PLATFORM': 'xcb'})
@@ -54,8 +55,8 @@ class Quillet:
         self.output_path = os.path.join(self.folder, 'output-%d.txt' % self._run)
         with open(self.output_path, 'wb') as out:
             # `ip netns exec` execs the program in place, so the PID is the program's own.
-            self.proc = self.host.spawn([self.exe], env=env, stdout=out, stderr=out,
-                                        cwd=self.folder)
+            self.proc = self.host.spawn(list(wrapper) + [self.exe], env=env, stdout=out,
+                                        stderr=out, cwd=self.folder)
         return self
 
     @property

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Where the settings file lives. The rule is shared; what the system answers (is a folder
+// writable, where is the user's own folder) sits in one file per system
+// (SettingsPlace_posix.cpp, SettingsPlace_win32.cpp).
+namespace quillet {
+
+// Whether the settings store could save a file in a folder: it puts a new file there and
+// renames it over the old one, so the folder itself must be writable.
+using FolderWritable = std::function<bool(const std::string& folder)>;
+
+// Gives an environment variable's value, or nullptr when it is not set.
+using Environment = std::function<const char*(const char* name)>;
+
+// Beside the executable, named after it (settingsPathFor), whenever the executable's folder can
+// be written: a copy run from a folder of its own keeps its settings with it. Otherwise, as for
+// a program installed system-wide, kUserSettingsFile in the user's own folder for settings,
+// when there is one. Decided by looking only: nothing is written.
+std::string chooseSettingsPath(std::string_view executablePath, std::string_view userFolder,
+                               const FolderWritable& writable);
+
+// Linux: the user's folder for Quillet's settings, $XDG_CONFIG_HOME/quillet, or
+// ~/.config/quillet when that is not set (or not an absolute path); empty when HOME is not set
+// either.
+std::string userSettingsFolder(const Environment& environment);
+
+// The name of the settings file in the user's folder.
+inline constexpr std::string_view kUserSettingsFile = "quillet.ini";
+
+// The real answer of the system for the running process, without writing anything: on Linux
+// the folder's write and search permission, on Windows the right to add a file to it under the
+// process's own access token.
+bool folderWritable(const std::string& folder);
+
+// The user's folder for Quillet's settings on this system; empty when there is none.
+std::string userSettingsFolderForProcess();
+
+// The place for this process: the executable at `executablePath`, its user, its file system.
+std::string settingsPathForProcess(std::string_view executablePath);
+
+} // namespace quillet

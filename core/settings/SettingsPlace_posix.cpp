@@ -1,0 +1,27 @@
+#include "core/settings/SettingsPlace.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace quillet {
+
+std::string userSettingsFolder(const Environment& environment) {
+    // Relative paths in the variable are invalid and are passed over.
+    if (const char* config = environment("XDG_CONFIG_HOME"); config && *config == '/') {
+        return std::string(config) + "/quillet";
+    }
+    if (const char* home = environment("HOME"); home && *home) {
+        return std::string(home) + "/.config/quillet";
+    }
+    return {};
+}
+
+bool folderWritable(const std::string& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string userSettingsFolderForProcess() {
+    return userSettingsFolder([](const char* name) { return std::getenv(name); });
+}
+
+} // namespace quillet

@@ -1,0 +1,68 @@
+#include "core/settings/SettingsPlace.h"
+
+#include "core/shell/WindowsHandle.h"
+#include "core/shell/WindowsText.h"
+
+#include <vector>
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+namespace quillet {
+
+bool folderWritable(const std::string& folder) {
+    // The folder's read-only attribute does not stop a file being added; its security does.
+    // Asked of the system with the process's own token, so nothing is written to find out.
+    const std::wstring wide = windows_text::widen(folder);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+
+    const SECURITY_INFORMATION parts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    ::GetFileSecurityW(wide.c_str(), parts, nullptr, 0, &needed);
+    if (needed == 0)
+        return false;
+    std::vector<unsigned char> descriptor(needed);
+    if (!::GetFileSecurityW(wide.c_str(), parts, descriptor.data(), needed, &needed))
+        return false;
+
+    HANDLE processToken = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(),
+                            TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_IMPERSONATE |
+                                STANDARD_RIGHTS_READ,
+                            &processToken))
+        return false;
+    const WindowsHandle ownToken(processToken);
+    HANDLE impersonationToken = nullptr;
+    if (!::DuplicateToken(ownToken.get(), SecurityImpersonation, &impersonationToken))
+        return false;
+    const WindowsHandle token(impersonationToken);
+
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                            FILE_ALL_ACCESS};
+    DWORD wanted = FILE_ADD_FILE;
+    ::MapGenericMask(&wanted, &mapping);
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    return ::AccessCheck(descriptor.data(), token.get(), wanted, &mapping, &privileges,
+                         &privilegesSize, &granted, &allowed) &&
+           allowed;
+}
+
+std::string userSettingsFolderForProcess() {
+    PWSTR roaming = nullptr;
+    std::string folder;
+    if (SUCCEEDED(
+            ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming)) &&
+        roaming && *roaming)
+        folder = windows_text::narrow(roaming) + "\\Quillet";
+    ::CoTaskMemFree(roaming);
+    return folder;
+}
+
+} // namespace quillet

@@ -1,0 +1,95 @@
+#include "core/settings/GatewaySettings.h"
+#include "core/settings/SettingsPlace.h"
+
+#include "tests/core/settings/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+namespace quillet {
+namespace {
+
+TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
+    struct Case {
+        const char* executable;
+        std::set<std::string> writableFolders;
+        const char* userFolder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // A copy in a folder of its own, as it always was.
+        {"/home/ann/tools/quillet",
+         {"/home/ann/tools"},
+         "/home/ann/.config/quillet",
+         "/home/ann/tools/quillet.ini"},
+        {"/home/ann/tools/Quillet.exe",
+         {"/home/ann/tools"},
+         "/home/ann/.config/quillet",
+         "/home/ann/tools/Quillet.ini"},
+        // Installed system-wide: the user's folder.
+        {"/usr/bin/quillet",
+         {"/home/ann/.config"},
+         "/home/ann/.config/quillet",
+         "/home/ann/.config/quillet/quillet.ini"},
+        {"/usr/bin/quillet-beta",
+         {},
+         "/home/ann/.config/quillet",
+         "/home/ann/.config/quillet/quillet.ini"},
+        // Nowhere better to go: beside it, where a save reports what stops it.
+        {"/usr/bin/quillet", {}, "", "/usr/bin/quillet.ini"},
+        {"/quillet", {"/"}, "/root/.config/quillet", "/quillet.ini"},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> asked;
+        const auto writable = [&](const std::string& folder) {
+            asked.insert(folder);
+            return c.writableFolders.count(folder) > 0;
+        };
+        EXPECT_EQ(chooseSettingsPath(c.executable, c.userFolder, writable), c.expected)
+            << c.executable;
+        if (*c.userFolder) {
+            // Only the executable's folder is looked at.
+            const std::string executable = c.executable;
+            const auto slash = executable.rfind('/');
+            EXPECT_EQ(asked, std::set<std::string>{slash == 0 ? "/" : executable.substr(0, slash)});
+        }
+    }
+}
+
+TEST(SettingsPlace, UserFolderFollowsXdgConfigHomeThenHome) {
+    using Variables = std::map<std::string, std::string>;
+    const std::pair<Variables, std::string> cases[] = {
+        {{{"XDG_CONFIG_HOME", "/home/ann/cfg"}, {"HOME", "/home/ann"}}, "/home/ann/cfg/quillet"},
+        {{{"HOME", "/home/ann"}}, "/home/ann/.config/quillet"},
+        {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.config/quillet"},
+        {{{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/ann"}}, "/home/ann/.config/quillet"},
+        {{{"XDG_CONFIG_HOME", "/cfg"}}, "/cfg/quillet"},
+        {{{"HOME", ""}}, ""},
+        {{}, ""},
+    };
+    for (const auto& [variables, expected] : cases) {
+        const auto environment = [&variables](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(userSettingsFolder(environment), expected);
+    }
+}
+
+TEST(SettingsPlace, TheFirstSaveMakesTheUserFolderForTheOwnerAlone) {
+    testing::TempDir home;
+    const std::string config = home.file(".config");
+    saveGatewayHost(config + "/quillet/quillet.ini", "10.0.0.1");
+    for (const std::string& folder : {config, config + "/quillet"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,92 @@
+#include "core/settings/SettingsPlace.h"
+#include "core/shell/WindowsText.h"
+
+#include "tests/core/settings/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <windows.h>
+
+#include <sddl.h>
+
+namespace quillet {
+namespace {
+
+TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
+    struct Case {
+        const char* executable;
+        const char* writableFolder;
+        const char* expected;
+    };
+    const std::string roaming = "C:\\Users\\ann\\AppData\\Roaming\\Quillet";
+    const Case cases[] = {
+        // A portable copy keeps its settings with it.
+        {"D:\\Tools\\Quillet.exe", "D:\\Tools", "D:\\Tools\\Quillet.ini"},
+        {"C:\\quillet.exe", "C:\\", "C:\\quillet.ini"},
+        // Installed under Program Files: the user's application-data folder.
+        {"C:\\Program Files\\Quillet\\quillet.exe", "",
+         "C:\\Users\\ann\\AppData\\Roaming\\Quillet\\quillet.ini"},
+        {"C:\\Program Files\\Quillet\\Quillet.exe", "",
+         "C:\\Users\\ann\\AppData\\Roaming\\Quillet\\quillet.ini"},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> asked;
+        const auto writable = [&](const std::string& folder) {
+            asked.insert(folder);
+            return folder == c.writableFolder;
+        };
+        EXPECT_EQ(chooseSettingsPath(c.executable, roaming, writable), c.expected) << c.executable;
+        EXPECT_EQ(asked.size(), 1u) << c.executable;
+    }
+}
+
+// Sets a folder's access list from its text form.
+void setAccess(const std::string& folder, const wchar_t* dacl) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(dacl, SDDL_REVISION_1,
+                                                                       &descriptor, nullptr));
+    const BOOL set = ::SetFileSecurityW(windows_text::widen(folder).c_str(),
+                                        DACL_SECURITY_INFORMATION, descriptor);
+    ::LocalFree(descriptor);
+    ASSERT_TRUE(set);
+}
+
+TEST(SettingsPlace, FolderWritableAsksTheFolderSecurityAndWritesNothing) {
+    testing::TempDir dir;
+    EXPECT_TRUE(folderWritable(dir.path()));
+    EXPECT_FALSE(folderWritable(dir.file("missing")));
+
+    // The read-only attribute does not keep files out of a folder.
+    const std::string marked = dir.file("marked \xc3\xbc");
+    std::filesystem::create_directory(testing::nativePath(marked));
+    const std::wstring wideMarked = windows_text::widen(marked);
+    ASSERT_TRUE(::SetFileAttributesW(wideMarked.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(folderWritable(marked));
+    ::SetFileAttributesW(wideMarked.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Everyone may read and list, nobody may add: not writable.
+    const std::string locked = dir.file("locked");
+    std::filesystem::create_directory(testing::nativePath(locked));
+    setAccess(locked, L"D:P(A;OICI;GRGX;;;WD)");
+    EXPECT_FALSE(folderWritable(locked));
+    setAccess(locked, L"D:P(A;OICI;GA;;;WD)");
+
+    const auto names = dir.names();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"marked \xc3\xbc", "locked"}));
+}
+
+TEST(SettingsPlace, UserFolderIsQuilletInTheRoamingApplicationData) {
+    const std::string folder = userSettingsFolderForProcess();
+    ASSERT_GT(folder.size(), 8u);
+    EXPECT_EQ(folder.substr(folder.size() - 8), "\\Quillet");
+    EXPECT_TRUE(
+        std::filesystem::is_directory(testing::nativePath(folder.substr(0, folder.size() - 8))));
+}
+
+} // namespace
+} // namespace quillet

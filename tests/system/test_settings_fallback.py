@@ -1,0 +1,58 @@
+"""Installed where its folder cannot be written (as in /usr/bin), Quillet keeps its settings in
+the user's configuration folder: the start decides that without writing anything, the saves go
+there, Exit ends the program, and the next start reads them back."""
+
+import os
+
+from labkit import case, proc
+from labkit.case import LabTestCase
+
+
+def read_only(folder):
+    """A wrapper that runs the program with `folder` mounted read-only, in a mount namespace of
+    its own, so the mount goes when the program ends (root could write anywhere else)."""
+    return ['unshare', '--mount', '--propagation', 'private', 'sh', '-c',
+            'mount --bind -o ro "$0" "$0" && exec "$@"', folder]
+
+
+class SettingsFallbackTest(LabTestCase):
+    HOSTS = 2
+
+    def test_read_only_program_folder_saves_to_the_configuration_folder(self):
+        config = os.path.join(self.lab.workdir, 'config')
+        settings = os.path.join(config, 'quillet', 'quillet.ini')
+        gateway = self.lab.receiver(self.lab.host(3))
+
+        def start():
+            copy = self.lab.quillet(self.lab.host(2))
+            copy.start(environment={'XDG_CONFIG_HOME': config}, wrapper=read_only(copy.folder))
+            return copy.wait_receiving()
+
+        copy = start()
+        copy.tray_icon()
+        with self.subTest('the start writes nothing'):
+            self.assertFalse(os.path.exists(config))
+            self.assertIsNone(copy.settings_bytes())
+
+        window = copy.show_send_window()
+        self.lab.display.close_window(window.wid)
+        proc.wait_until(lambda: not copy.send_window_shown(), 'the window to close')
+        with self.subTest('closing the window saves into the configuration folder'):
+            with open(settings, 'rb') as f:
+                self.assertIn(b'[MsgBox]\r\n', f.read())
+            self.assertEqual(oct(os.stat(os.path.dirname(settings)).st_mode & 0o777), '0o700')
+
+        copy.set_gateway(self.address(3))
+        copy.exit_from_tray()
+        self.assertEqual(copy.wait_exit(), 0, 'Exit did not end the program')
+        with open(settings, 'rb') as f:
+            self.assertIn(b'[DUN]\r\nGateway=%s\r\n' % self.address(3).encode(), f.read())
+        self.assertIsNone(copy.settings_bytes())
+
+        # The next start reads the gateway's address from there and asks it for its state.
+        start()
+        self.assertEqual(gateway.next(), (self.address(2), b'!S'))
+
+
+if __name__ == '__main__':
+    case.main()
