@@ -4,6 +4,7 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 
 from . import menu as menu_mod
 from . import peers
@@ -265,11 +266,31 @@ class SendWindow:
     def message_text(self):
         return self._copy_from(self.MESSAGE_BOX, 'the message box of %s' % self.quillet.host)
 
+    # Whether a text beyond ASCII reaches a box through the clipboard rather than typed.
+    PASTE_NON_ASCII = False
+
     def _replace_text(self, where, text):
+        if self.PASTE_NON_ASCII and not text.isascii():
+            return self._paste(where, text)
         self.click(where)
         self.display.key('ctrl+a', 'BackSpace')
         if text:
             self.display.type(text)
+
+    def _paste(self, where, text):
+        """Puts `text` in a box as a user pastes it."""
+        owner = proc.spawn(['xclip', '-quiet', '-selection', 'clipboard', '-i'],
+                           env=self.display.env(), stdin=subprocess.PIPE)
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            proc.wait_until(lambda: self.display.clipboard() == text, 'xclip to own the clipboard')
+            self.click(where)
+            self.display.key('ctrl+a', 'BackSpace', 'ctrl+v')
+            proc.wait_until(lambda: self._copy_from(where, 'the pasted text') == text,
+                            'the pasted text in the box')
+        finally:
+            proc.stop(owner)
 
     def set_host(self, host):
         self._replace_text(self.HOST_BOX, host)

@@ -76,14 +76,21 @@ class WineQuillet(Quillet):
         self.exe = os.path.join(folder, self.EXE)
         self.prefix = copy_prefix(lab.wine_template, os.path.join(folder, 'wine'))
 
-    def env(self):
-        return wine_env(self.prefix, self.display.name)
+    def wine_env(self):
+        """The environment of a Wine process on this copy's host, `env` added."""
+        env = wine_env(self.prefix, self.display.name)
+        env.update(self.env)
+        return env
 
-    def start(self):
+    def start(self, environment=None):
+        """Starts the program; `environment` adds to or overrides its variables (LC_ALL, which
+        Wine turns into the system's language and ANSI code page, for instance)."""
+        env = self.wine_env()
+        env.update(environment or {})
         self.output_path = os.path.join(self.folder, 'output-%d.txt' % self._run)
         with open(self.output_path, 'wb') as out:
             # The loader execs the program in place, so the PID is the program's own.
-            self.proc = self.host.spawn([WINE, self.exe], env=self.env(), stdout=out, stderr=out,
+            self.proc = self.host.spawn([WINE, self.exe], env=env, stdout=out, stderr=out,
                                         cwd=self.folder)
         return self
 
@@ -128,8 +135,8 @@ class WineQuillet(Quillet):
 
     def end_session(self):
         """The user logs off: Wine asks every window of the host's session and then tells it."""
-        return self.host.run([WINE, 'wineboot', '--end-session'], env=self.env(), check=False,
-                             timeout=60)
+        return self.host.run([WINE, 'wineboot', '--end-session'], env=self.wine_env(),
+                             check=False, timeout=60)
 
     def cleanup(self):
         shutil.rmtree(server_socket_folder(self.prefix), ignore_errors=True)
@@ -148,7 +155,7 @@ class WineMessageBox(MessageBox):
         probe = os.path.join(os.path.dirname(self.copy.lab.windows_exe), os.pardir, 'tests',
                              'window_text.exe')
         out = self.copy.host.run([WINE, os.path.abspath(probe), self.caption],
-                                 env=self.copy.env(), timeout=60)
+                                 env=self.copy.wine_env(), timeout=60)
         return out.decode('utf-8').replace('\r\n', '\n').rstrip('\n')
 
 
@@ -156,18 +163,4 @@ class WineSendWindow(SendWindow):
     """The Send/Receive window of a Windows copy. xdotool cannot type what the keyboard map
     lacks into Wine, so such a text reaches a box through the clipboard, as a user pastes it."""
 
-    def _replace_text(self, where, text):
-        if text.isascii():
-            return super()._replace_text(where, text)
-        owner = proc.spawn(['xclip', '-quiet', '-selection', 'clipboard', '-i'],
-                           env=self.display.env(), stdin=subprocess.PIPE)
-        try:
-            owner.stdin.write(text.encode())
-            owner.stdin.close()
-            proc.wait_until(lambda: self.display.clipboard() == text, 'xclip to own the clipboard')
-            self.click(where)
-            self.display.key('ctrl+a', 'BackSpace', 'ctrl+v')
-            proc.wait_until(lambda: self._copy_from(where, 'the pasted text') == text,
-                            'the pasted text in the box')
-        finally:
-            proc.stop(owner)
+    PASTE_NON_ASCII = True
