@@ -108,9 +108,11 @@ class Quillet:
     # -- windows ----------------------------------------------------------------------------
 
     def windows(self, name=None):
-        """The windows of this copy that are shown, its tray icon left out."""
+        """The windows of this copy that are shown, its tray icon and tooltips left out (a
+        tooltip comes and goes with the pointer's rests, on its own time)."""
         icons = set(self.display.tray_icons())
-        return [w for w in self.display.search(name=name, pid=self.pid) if w not in icons]
+        return [w for w in self.display.search(name=name, pid=self.pid)
+                if w not in icons and not self.display.is_tooltip(w)]
 
     def tray_icons(self):
         return [w for w in self.display.tray_icons() if self.display.window_pid(w) == self.pid]
@@ -152,13 +154,11 @@ class Quillet:
 
     def open_menu(self, click, what):
         """Runs `click` (which makes this copy pop up a menu) and returns the menu's window:
-        the window it shows then, tooltips left out (one may come and go as the pointer rests
-        on what is clicked)."""
+        the window it shows then."""
         before = set(self.windows())
         click()
         return proc.wait_until(
-            lambda: next((w for w in self.windows() if w not in before and
-                          not self.display.is_tooltip(w)), None),
+            lambda: next((w for w in self.windows() if w not in before), None),
             '%s of %s to open' % (what, self.host),
             describe=lambda: [(self.display.window_name(w), self.display.window_kind(w))
                               for w in self.windows()])
