@@ -15,7 +15,7 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(quillet::ApplicationIcon());
+    setWindowIcon(quillet::applicationIcon());
     Application = this;
     // Minimizing any window minimizes the application, as the tray icon expects.
     installEventFilter(this);
@@ -27,26 +27,26 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-    DestroyForms();
+    destroyForms();
     Application = nullptr;
 }
 
-void TApplication::Run() {
+void TApplication::run() {
     exec();
 }
 
-void TApplication::DestroyForms() {
+void TApplication::destroyForms() {
     while (!forms_.empty()) {
         forms_.back().forget();
         forms_.pop_back();
     }
 }
 
-void TApplication::EndSession() {
+void TApplication::endSession() {
     // The announcement reaches the hidden windows, so the tray icon removes itself.
-    quillet::TUtilityWindow::SendToAll(quillet::WM_ENDSESSION, 1);
-    if (OnEndSession)
-        OnEndSession();
+    quillet::UtilityWindow::sendToAll(quillet::WM_ENDSESSION, 1);
+    if (onEndSession)
+        onEndSession();
     exit(0);
 }
 
@@ -55,12 +55,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowException(std::current_exception());
+        showException(std::current_exception());
         return false;
     }
 }
 
-void TApplication::ShowException(std::exception_ptr error) {
+void TApplication::showException(std::exception_ptr error) {
     std::string message;
     try {
         std::rethrow_exception(error);
@@ -69,15 +69,16 @@ void TApplication::ShowException(std::exception_ptr error) {
     } catch (...) {
         message = "Unknown error";
     }
-    quillet::TMessageBox::Show(QMessageBox::Critical, Title,
-                               QString::fromLocal8Bit(quillet::errorBoxText(std::move(message))));
+    quillet::MessageBox::showModal(
+        QMessageBox::Critical, title,
+        QString::fromLocal8Bit(quillet::errorBoxText(std::move(message))));
 }
 
 // exit() rather than quit(): quit() would first try to close every window, and closing the
 // Send/Receive window saves its settings, which ending the program must not do.
 // Queued: the request may come before the loop runs (a tray icon refused while the main window
 // is built), and the loop must then end as soon as it starts.
-void TApplication::Terminate() {
+void TApplication::terminate() {
     QMetaObject::invokeMethod(this, &TApplication::endLoop, Qt::QueuedConnection);
 }
 
@@ -87,7 +88,7 @@ void TApplication::endLoop() {
 
 // The desktop asks whether it may end the log-on: every hidden window is asked, and all consent.
 void TApplication::answerLogOffQuery(QSessionManager& manager) {
-    if (!quillet::TUtilityWindow::SendToAll(quillet::WM_QUERYENDSESSION))
+    if (!quillet::UtilityWindow::sendToAll(quillet::WM_QUERYENDSESSION))
         manager.cancel();
 }
 
@@ -102,17 +103,17 @@ bool onTaskbar(const QWidget* window) {
 
 } // namespace
 
-quillet::TNotifyIconService& TApplication::NotifyIconService() {
+quillet::NotifyIconService& TApplication::notifyIconService() {
     if (!notifyIcons_)
-        notifyIcons_ = quillet::MakeDesktopNotifyIconService();
+        notifyIcons_ = quillet::makeDesktopNotifyIconService();
     return *notifyIcons_;
 }
 
-QPixmap TApplication::Icon() const {
+QPixmap TApplication::icon() const {
     return windowIcon().pixmap(16, 16);
 }
 
-void TApplication::Minimize() {
+void TApplication::minimize() {
     if (minimized_)
         return;
     minimized_ = true;
@@ -128,7 +129,7 @@ void TApplication::Minimize() {
         handler(this);
 }
 
-void TApplication::Restore() {
+void TApplication::restore() {
     if (!minimized_)
         return;
     minimized_ = false;
@@ -144,9 +145,9 @@ void TApplication::Restore() {
 
 // The taskbar shows the application through its visible windows: hiding is taking the minimized
 // ones off it, restoring is bringing them back.
-void TApplication::ShowTaskbarWindow(quillet::TShowCommand command) {
+void TApplication::showTaskbarWindow(quillet::ShowCommand command) {
     changingState_ = true;
-    if (command == quillet::TShowCommand::Hide) {
+    if (command == quillet::ShowCommand::Hide) {
         for (QWidget* window : topLevelWidgets())
             if (onTaskbar(window) && window->isMinimized()) {
                 hiddenWindows_.emplace_back(window);
@@ -161,12 +162,12 @@ void TApplication::ShowTaskbarWindow(quillet::TShowCommand command) {
     changingState_ = false;
 }
 
-void TApplication::SetForegroundTaskbarWindow() {
-    BringToFront();
+void TApplication::setForegroundTaskbarWindow() {
+    bringToFront();
 }
 
-void TApplication::ShowMessageBox(const QString& text, const QString& caption) {
-    quillet::TMessageBox::Show(QMessageBox::NoIcon, caption, text);
+void TApplication::showMessageBox(const QString& text, const QString& caption) {
+    quillet::MessageBox::showModal(QMessageBox::NoIcon, caption, text);
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
@@ -174,15 +175,15 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow()) {
             if (widget->isMinimized())
-                Minimize();
+                minimize();
             else
-                Restore();
+                restore();
         }
     }
     return QApplication::eventFilter(watched, event);
 }
 
-void TApplication::BringToFront() {
+void TApplication::bringToFront() {
     QWidget* window = lastActive_;
     if (!window || !window->isVisible() || !window->isEnabled())
         return;
@@ -190,11 +191,11 @@ void TApplication::BringToFront() {
     window->activateWindow();
 }
 
-std::string TApplication::SettingsFile() const {
+std::string TApplication::settingsFile() const {
     return quillet::settingsPathFor(QFile::encodeName(applicationFilePath()).toStdString());
 }
 
 void showAlreadyRunning() {
-    quillet::TMessageBox::Show(QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                               QStringLiteral("Tarrow or Quillet already Running"));
+    quillet::MessageBox::showModal(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                                   QStringLiteral("Tarrow or Quillet already Running"));
 }

@@ -18,60 +18,60 @@ class QSessionManager;
 
 class TApplication final : public QApplication,
                            public FormsApplication,
-                           public quillet::TApplicationShell {
+                           public quillet::ApplicationShell {
     Q_OBJECT
 
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    QString Title;
-    QString HelpFileName;
-    bool ShowMainForm = true;
+    QString title;
+    QString helpFileName;
+    bool showMainForm = true;
 
     // Builds a window, points the program-wide pointer at it and runs its creation handler. An
     // error from the creation handler is shown and start-up goes on; an error while the window is
     // built leaves this call.
-    template <typename Form> void CreateForm(Form*& reference);
+    template <typename Form> void createForm(Form*& reference);
 
     // The message loop; returns when the application is told to terminate.
-    void Run();
+    void run();
     // Destroys the windows, the last created first.
-    void DestroyForms();
+    void destroyForms();
 
     // Ends the program as a log-off does: nothing is saved, the windows are torn down.
-    void EndSession();
-    std::function<void()> OnEndSession;
+    void endSession();
+    std::function<void()> onEndSession;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
     // FormsApplication
-    void ShowException(std::exception_ptr error) override;
-    quillet::HandOver& MainThreadHandOver() override { return handOver_; }
-    void Terminate() override;
-    void BringToFront() override;
-    QString HelpFile() const override { return HelpFileName; }
-    quillet::TApplicationShell& TrayShell() override { return *this; }
-    quillet::TNotifyIconService& NotifyIconService() override;
+    void showException(std::exception_ptr error) override;
+    quillet::HandOver& mainThreadHandOver() override { return handOver_; }
+    void terminate() override;
+    void bringToFront() override;
+    QString helpFile() const override { return helpFileName; }
+    quillet::ApplicationShell& trayShell() override { return *this; }
+    quillet::NotifyIconService& notifyIconService() override;
     // Puts the icon elsewhere than in the desktop's notification area (a program that runs
     // without a desktop, such as a benchmark). Must come before the main window is created.
-    void UseNotifyIconService(std::unique_ptr<quillet::TNotifyIconService> service) {
+    void useNotifyIconService(std::unique_ptr<quillet::NotifyIconService> service) {
         notifyIcons_ = std::move(service);
     }
 
-    // TApplicationShell; ShowException and Terminate are shared with FormsApplication.
-    QPixmap Icon() const override;
-    void Minimize() override;
-    void Restore() override;
-    void SetOnMinimize(quillet::TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
-    void SetOnRestore(quillet::TNotifyEvent handler) override { onRestore_ = std::move(handler); }
-    void ShowTaskbarWindow(quillet::TShowCommand command) override;
-    void SetForegroundTaskbarWindow() override;
-    void ShowMessageBox(const QString& text, const QString& caption) override;
+    // ApplicationShell; showException and terminate are shared with FormsApplication.
+    QPixmap icon() const override;
+    void minimize() override;
+    void restore() override;
+    void setOnMinimize(quillet::TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
+    void setOnRestore(quillet::TNotifyEvent handler) override { onRestore_ = std::move(handler); }
+    void showTaskbarWindow(quillet::ShowCommand command) override;
+    void setForegroundTaskbarWindow() override;
+    void showMessageBox(const QString& text, const QString& caption) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    std::string SettingsFile() const override;
+    std::string settingsFile() const override;
 
 private:
     struct OwnedForm {
@@ -87,7 +87,7 @@ private:
     void answerLogOffQuery(QSessionManager& manager);
 
     // Made when the main window first asks for it, so a refused start touches no tray.
-    std::unique_ptr<quillet::TNotifyIconService> notifyIcons_;
+    std::unique_ptr<quillet::NotifyIconService> notifyIcons_;
     bool minimized_ = false;
     bool changingState_ = false;
     // The windows that went down with the application, and those taken off the taskbar.
@@ -97,7 +97,7 @@ private:
     quillet::TNotifyEvent onRestore_;
 };
 
-template <typename Form> void TApplication::CreateForm(Form*& reference) {
+template <typename Form> void TApplication::createForm(Form*& reference) {
     auto form = std::make_unique<Form>();
     reference = form.get();
     forms_.push_back({std::move(form), [&reference] { reference = nullptr; }});
@@ -105,7 +105,7 @@ template <typename Form> void TApplication::CreateForm(Form*& reference) {
         try {
             reference->FormCreate();
         } catch (...) {
-            ShowException(std::current_exception());
+            showException(std::current_exception());
         }
     }
 }

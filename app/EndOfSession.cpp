@@ -41,5 +41,5 @@ void EndOfSession::signalled() {
     char drained[64];
     while (::read(signalPipe[0], drained, sizeof drained) > 0) {
     }
-    application_.EndSession();
+    application_.endSession();
 }

@@ -7,10 +7,10 @@
 
 namespace quillet {
 
-TMessageBox::TMessageBox(Icon icon, const QString& caption, const QString& text)
+MessageBox::MessageBox(Icon icon, const QString& caption, const QString& text)
     : QMessageBox(icon, caption, text, QMessageBox::Ok) {}
 
-QString TMessageBox::CopyText() const {
+QString MessageBox::copyText() const {
     const QString separator = QStringLiteral("---------------------------\n");
     QString copy = separator + windowTitle() + u'\n' + separator + this->text() + u'\n' + separator;
     for (const QAbstractButton* button : buttons())
@@ -18,14 +18,14 @@ QString TMessageBox::CopyText() const {
     return copy + u'\n' + separator;
 }
 
-void TMessageBox::Show(Icon icon, const QString& caption, const QString& text) {
-    TMessageBox box(icon, caption, text);
+void MessageBox::showModal(Icon icon, const QString& caption, const QString& text) {
+    MessageBox box(icon, caption, text);
     box.exec();
 }
 
-void TMessageBox::keyPressEvent(QKeyEvent* event) {
+void MessageBox::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        QGuiApplication::clipboard()->setText(CopyText());
+        QGuiApplication::clipboard()->setText(copyText());
         event->accept();
         return;
     }

@@ -18,16 +18,16 @@ int main(int argc, char* argv[]) {
 
     EndOfSession endOfSession(application);
     try {
-        application.Title = QStringLiteral("Quillet");
-        application.HelpFileName = QStringLiteral("Quillet.html");
-        application.CreateForm(Form1);
-        application.CreateForm(AbtForm);
-        application.CreateForm(SndForm);
-        application.ShowMainForm = false;
-        application.Run();
+        application.title = QStringLiteral("Quillet");
+        application.helpFileName = QStringLiteral("Quillet.html");
+        application.createForm(Form1);
+        application.createForm(AbtForm);
+        application.createForm(SndForm);
+        application.showMainForm = false;
+        application.run();
     } catch (...) {
-        application.ShowException(std::current_exception());
+        application.showException(std::current_exception());
     }
-    application.DestroyForms();
+    application.destroyForms();
     return 0;
 }

@@ -4,12 +4,12 @@
 
 FormsApplication* Application = nullptr;
 
-bool RunCloseHandler(QCloseEvent* event, const std::function<void()>& handler) {
+bool runCloseHandler(QCloseEvent* event, const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {
         event->ignore();
-        Application->ShowException(std::current_exception());
+        Application->showException(std::current_exception());
         return false;
     }
     event->accept();

@@ -41,7 +41,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::createTray() {
     using namespace quillet;
-    Tray = new TTrayComp(this, Application->TrayShell(), Application->NotifyIconService());
+    Tray = new TTrayComp(this, Application->trayShell(), Application->notifyIconService());
     Tray->SetVisible(true);
     Tray->SetHint(QStringLiteral("Quillet"));
     Tray->SetHide(true);
@@ -51,19 +51,19 @@ void TForm1::createTray() {
 
 void TForm1::createImageList() {
     ImageList = new quillet::TImageList(this);
-    ImageList->Add(quillet::OfflinePicture());
-    ImageList->Add(quillet::OnlinePicture());
+    ImageList->add(quillet::offlinePicture());
+    ImageList->add(quillet::onlinePicture());
 }
 
 // What refers to other components is set once they all exist; then the icon shows its first
 // picture.
 void TForm1::finishTray() {
-    using quillet::BindNotify;
+    using quillet::bindNotify;
     Tray->SetIcons(ImageList);
-    Tray->SetOnLButtonDblClick(BindNotify(this, &TForm1::StatusClick));
-    Tray->SetOnLButtonDown(BindNotify(this, &TForm1::GoPopupL));
-    Tray->SetOnRButtonDblClick(BindNotify(this, &TForm1::Exit1Click));
-    Tray->SetOnRButtonDown(BindNotify(this, &TForm1::GoPopupR));
+    Tray->SetOnLButtonDblClick(bindNotify(this, &TForm1::StatusClick));
+    Tray->SetOnLButtonDown(bindNotify(this, &TForm1::GoPopupL));
+    Tray->SetOnRButtonDblClick(bindNotify(this, &TForm1::Exit1Click));
+    Tray->SetOnRButtonDown(bindNotify(this, &TForm1::GoPopupR));
     Tray->Loaded();
 }
 
@@ -86,14 +86,14 @@ void TForm1::createMenus() {
 }
 
 void TForm1::FormCreate() {
-    Link.GatewayHost = quillet::loadGatewayHost(Application->SettingsFile());
+    Link.GatewayHost = quillet::loadGatewayHost(Application->settingsFile());
 }
 
 void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->SettingsFile(), Link.GatewayHost);
+    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost);
 }
 
-bool TForm1::ReceiveFlag() const {
+bool TForm1::receiveFlag() const {
     return Receive->isChecked();
 }
 
@@ -117,12 +117,12 @@ void TForm1::addGatewayItem() {
     switch (Link.GatewayState) {
     case 0:
         item->setText(QStringLiteral("Dial"));
-        item->setIcon(QIcon(ImageList->GetIcon(1)));
+        item->setIcon(QIcon(ImageList->getIcon(1)));
         connect(item, &QAction::triggered, this, &TForm1::PopupDialClick);
         break;
     case 1:
         item->setText(QStringLiteral("Hang up"));
-        item->setIcon(QIcon(ImageList->GetIcon(0)));
+        item->setIcon(QIcon(ImageList->getIcon(0)));
         connect(item, &QAction::triggered, this, &TForm1::PopupHangClick);
         break;
     default:
@@ -152,7 +152,7 @@ void TForm1::About1Click() {
 
 void TForm1::Help1Click() {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->HelpFile()));
+    QUrl help = QUrl::fromLocalFile(QDir(folder).filePath(Application->helpFile()));
     help.setFragment(QStringLiteral("Contents"));
     QDesktopServices::openUrl(help);
 }
@@ -198,6 +198,6 @@ void TForm1::PopupHangClick() {
 // Closing the main window ends the program, once the gateway address is saved; a save that
 // fails keeps the program running.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (RunCloseHandler(event, [this] { FormClose(); }))
-        Application->Terminate();
+    if (runCloseHandler(event, [this] { FormClose(); }))
+        Application->terminate();
 }

@@ -22,7 +22,7 @@ public:
     void FormCreate();
     void FormClose();
 
-    bool ReceiveFlag() const;
+    bool receiveFlag() const;
     void SetIconIndex(int index) override;
 
     void GoPopupL();

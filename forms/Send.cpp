@@ -123,14 +123,14 @@ void TSndForm::createEditMenu() {
 void TSndForm::createUdpComponents() {
     IdUDPClient1 = std::make_unique<quillet::UdpClient>();
     IdUDPServer1 = std::make_unique<quillet::UdpServer>(
-        Application->MainThreadHandOver(),
+        Application->mainThreadHandOver(),
         [this](const quillet::ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
-        [](std::exception_ptr error) { Application->ShowException(error); });
+        [](std::exception_ptr error) { Application->showException(error); });
 }
 
 void TSndForm::FormCreate() {
     SndFormSettings settings(*this);
-    quillet::loadSendFormSettings(Application->SettingsFile(), settings);
+    quillet::loadSendFormSettings(Application->settingsFile(), settings);
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
@@ -151,7 +151,7 @@ void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
 
 void TSndForm::FormClose() {
     SndFormSettings settings(*this);
-    quillet::saveSendFormSettings(Application->SettingsFile(), settings);
+    quillet::saveSendFormSettings(Application->settingsFile(), settings);
 }
 
 // The check marks follow the lists' flags, which the settings file may have set.
@@ -238,7 +238,7 @@ void TSndForm::refresh() {
     if (changes.bringToFront) {
         show();
         raise();
-        Application->BringToFront();
+        Application->bringToFront();
     }
 }
 
@@ -258,7 +258,7 @@ void TSndForm::showAndBringToFront() {
 }
 
 bool TSndForm::receiveFlag() const {
-    return Form1->ReceiveFlag();
+    return Form1->receiveFlag();
 }
 
 // Enter in the message box sends, and the box never sees the key; Enter in the host box does not.
@@ -313,6 +313,6 @@ bool TSndForm::event(QEvent* event) {
 
 // Closing hides the window after saving its settings; a save that fails keeps it open.
 void TSndForm::closeEvent(QCloseEvent* event) {
-    if (RunCloseHandler(event, [this] { FormClose(); }))
+    if (runCloseHandler(event, [this] { FormClose(); }))
         wantedOuterSize_.reset();
 }

@@ -6,25 +6,25 @@ namespace quillet {
 
 namespace {
 
-std::intptr_t down(TClickSequencer::Button button) {
-    return button == TClickSequencer::Button::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+std::intptr_t down(ClickSequencer::Button button) {
+    return button == ClickSequencer::Button::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
 }
-std::intptr_t up(TClickSequencer::Button button) {
-    return button == TClickSequencer::Button::Left ? WM_LBUTTONUP : WM_RBUTTONUP;
+std::intptr_t up(ClickSequencer::Button button) {
+    return button == ClickSequencer::Button::Left ? WM_LBUTTONUP : WM_RBUTTONUP;
 }
-std::intptr_t doubleClick(TClickSequencer::Button button) {
-    return button == TClickSequencer::Button::Left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+std::intptr_t doubleClick(ClickSequencer::Button button) {
+    return button == ClickSequencer::Button::Left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
 }
 
 } // namespace
 
-TClickSequencer::TClickSequencer(Report report, int doubleClickInterval)
+ClickSequencer::ClickSequencer(Report report, int doubleClickInterval)
     : report_(std::move(report)), interval_(doubleClickInterval) {
     holdTimer_.setSingleShot(true);
-    QObject::connect(&holdTimer_, &QTimer::timeout, &holdTimer_, [this] { Flush(); });
+    QObject::connect(&holdTimer_, &QTimer::timeout, &holdTimer_, [this] { flush(); });
 }
 
-void TClickSequencer::Press(Button button, std::uint64_t time) {
+void ClickSequencer::press(Button button, std::uint64_t time) {
     if (held_ && held_->button == button && time - held_->time <= std::uint64_t(interval_)) {
         if (!held_->released)
             swallowRelease_ = button;
@@ -33,12 +33,12 @@ void TClickSequencer::Press(Button button, std::uint64_t time) {
         report_(doubleClick(button));
         return;
     }
-    Flush();
+    flush();
     held_ = Held{button, time, false};
     holdTimer_.start(interval_);
 }
 
-void TClickSequencer::Release(Button button, std::uint64_t) {
+void ClickSequencer::release(Button button, std::uint64_t) {
     if (held_ && held_->button == button && !held_->released) {
         held_->released = true;
         return;
@@ -50,7 +50,7 @@ void TClickSequencer::Release(Button button, std::uint64_t) {
     report_(up(button));
 }
 
-void TClickSequencer::Flush() {
+void ClickSequencer::flush() {
     holdTimer_.stop();
     if (!held_)
         return;

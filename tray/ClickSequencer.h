@@ -14,19 +14,19 @@ namespace quillet {
 // When the same button is pressed again within it, only the double click is reported (followed
 // by the release of the second press); otherwise the held press, and its release if that came
 // meanwhile, are reported when the interval ends or when another button is pressed.
-class TClickSequencer final {
+class ClickSequencer final {
 public:
     enum class Button { Left, Right };
     using Report = std::function<void(std::intptr_t mouseMessage)>;
 
-    TClickSequencer(Report report, int doubleClickInterval);
+    ClickSequencer(Report report, int doubleClickInterval);
 
     // Times are the mouse events' own, in milliseconds.
-    void Press(Button button, std::uint64_t time);
-    void Release(Button button, std::uint64_t time);
+    void press(Button button, std::uint64_t time);
+    void release(Button button, std::uint64_t time);
     // Reports the held press now, as when its interval ends.
-    void Flush();
-    bool Holding() const { return held_.has_value(); }
+    void flush();
+    bool holding() const { return held_.has_value(); }
 
 private:
     struct Held {

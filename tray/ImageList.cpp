@@ -4,12 +4,12 @@ namespace quillet {
 
 TImageList::TImageList(QObject* owner, QSize size) : QObject(owner), size_(size) {}
 
-void TImageList::Add(const QPixmap& picture) {
+void TImageList::add(const QPixmap& picture) {
     pictures_.push_back(picture);
 }
 
-QPixmap TImageList::GetIcon(int index) const {
-    if (index < 0 || index >= Count())
+QPixmap TImageList::getIcon(int index) const {
+    if (index < 0 || index >= count())
         return {};
     return pictures_[static_cast<std::size_t>(index)];
 }

@@ -13,11 +13,11 @@ class TImageList final : public QObject {
 public:
     explicit TImageList(QObject* owner = nullptr, QSize size = QSize(16, 16));
 
-    QSize Size() const { return size_; }
-    int Count() const { return static_cast<int>(pictures_.size()); }
-    void Add(const QPixmap& picture);
+    QSize size() const { return size_; }
+    int count() const { return static_cast<int>(pictures_.size()); }
+    void add(const QPixmap& picture);
     // Picture `index`; a null pixmap for an index outside the list.
-    QPixmap GetIcon(int index) const;
+    QPixmap getIcon(int index) const;
 
 private:
     QSize size_;

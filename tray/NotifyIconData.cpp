@@ -5,7 +5,7 @@
 
 namespace quillet {
 
-std::uint32_t ApplyModification(TNotifyIconData& stored, const TNotifyIconData& modify) {
+std::uint32_t applyModification(TNotifyIconData& stored, const TNotifyIconData& modify) {
     if (modify.uFlags & NIF_MESSAGE) {
         stored.uFlags |= NIF_MESSAGE;
         stored.uCallbackMessage = modify.uCallbackMessage;

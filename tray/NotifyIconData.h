@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-class TUtilityWindow;
+class UtilityWindow;
 
 inline constexpr std::uint32_t NIM_ADD = 0;
 inline constexpr std::uint32_t NIM_MODIFY = 1;
@@ -20,7 +20,7 @@ inline constexpr std::uint32_t NIF_TIP = 4;
 // service knows an icon by its window and its id; a modify changes only what uFlags names.
 struct TNotifyIconData {
     std::uint32_t cbSize = 0;
-    TUtilityWindow* hWnd = nullptr;
+    UtilityWindow* hWnd = nullptr;
     std::uintptr_t uID = 0;
     std::uint32_t uFlags = 0;
     std::uint32_t uCallbackMessage = 0;
@@ -30,6 +30,6 @@ struct TNotifyIconData {
 
 // Takes into an icon's stored record what a modify carries: only the parts its flags name.
 // Answers those flags, so that the caller shows what changed.
-std::uint32_t ApplyModification(TNotifyIconData& stored, const TNotifyIconData& modify);
+std::uint32_t applyModification(TNotifyIconData& stored, const TNotifyIconData& modify);
 
 } // namespace quillet

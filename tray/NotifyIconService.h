@@ -8,13 +8,13 @@ namespace quillet {
 // whether it succeeded. Once an icon is added, every mouse action on it is posted to the record's
 // window as message uCallbackMessage with the record's uID as WParam and the mouse message
 // (WM_LBUTTONDOWN ... WM_RBUTTONDBLCLK) as LParam.
-class TNotifyIconService {
+class NotifyIconService {
 public:
-    virtual ~TNotifyIconService() = default;
+    virtual ~NotifyIconService() = default;
 
-    virtual bool Add(const TNotifyIconData& data) = 0;
-    virtual bool Modify(const TNotifyIconData& data) = 0;
-    virtual bool Delete(const TNotifyIconData& data) = 0;
+    virtual bool add(const TNotifyIconData& data) = 0;
+    virtual bool modify(const TNotifyIconData& data) = 0;
+    virtual bool remove(const TNotifyIconData& data) = 0;
 };
 
 } // namespace quillet

@@ -69,7 +69,7 @@ QImage gateway() {
 
 } // namespace
 
-QPixmap OfflinePicture() {
+QPixmap offlinePicture() {
     QImage image = gateway();
     // A red disc with a white cross over the computer's lower left corner.
     const QColor red(0xe0, 0x18, 0x18);
@@ -93,7 +93,7 @@ QPixmap OfflinePicture() {
     return QPixmap::fromImage(image);
 }
 
-QPixmap OnlinePicture() {
+QPixmap onlinePicture() {
     QImage image = gateway();
     // The link: down from the globe's lower right, along the right of the computer, to its base.
     const QColor yellow(0xff, 0xd8, 0x10);
@@ -110,7 +110,7 @@ QPixmap OnlinePicture() {
     return QPixmap::fromImage(image);
 }
 
-QIcon ApplicationIcon() {
+QIcon applicationIcon() {
     QIcon icon;
     for (const int side : {16, 24, 32, 48, 64}) {
         QImage image(side, side, QImage::Format_ARGB32);

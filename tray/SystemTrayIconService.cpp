@@ -30,23 +30,23 @@ std::uint64_t now() {
 
 } // namespace
 
-struct TSystemTrayIconService::Icon {
+struct SystemTrayIconService::Icon {
     TNotifyIconData data;
     std::unique_ptr<QSystemTrayIcon> tray;
-    std::unique_ptr<TClickSequencer> clicks;
+    std::unique_ptr<ClickSequencer> clicks;
 };
 
-TSystemTrayIconService::TSystemTrayIconService() = default;
-TSystemTrayIconService::~TSystemTrayIconService() = default;
+SystemTrayIconService::SystemTrayIconService() = default;
+SystemTrayIconService::~SystemTrayIconService() = default;
 
-TSystemTrayIconService::Icon* TSystemTrayIconService::find(const TNotifyIconData& data) {
+SystemTrayIconService::Icon* SystemTrayIconService::find(const TNotifyIconData& data) {
     for (Icon& icon : icons_)
         if (icon.data.hWnd == data.hWnd && icon.data.uID == data.uID)
             return &icon;
     return nullptr;
 }
 
-bool TSystemTrayIconService::Add(const TNotifyIconData& data) {
+bool SystemTrayIconService::add(const TNotifyIconData& data) {
     if (find(data) || !QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     Icon& icon = icons_.emplace_back();
@@ -59,24 +59,24 @@ bool TSystemTrayIconService::Add(const TNotifyIconData& data) {
     Icon* const self = &icon;
     auto report = [self](std::intptr_t mouseMessage) {
         if ((self->data.uFlags & NIF_MESSAGE) && self->data.hWnd)
-            self->data.hWnd->Post(self->data.uCallbackMessage, self->data.uID, mouseMessage);
+            self->data.hWnd->post(self->data.uCallbackMessage, self->data.uID, mouseMessage);
     };
-    icon.clicks = std::make_unique<TClickSequencer>(report, QApplication::doubleClickInterval());
+    icon.clicks = std::make_unique<ClickSequencer>(report, QApplication::doubleClickInterval());
     icon.tray = std::make_unique<QSystemTrayIcon>(iconOf(icon.data.hIcon));
     icon.tray->setToolTip(QString::fromLocal8Bit(icon.data.szTip));
     QObject::connect(icon.tray.get(), &QSystemTrayIcon::activated, icon.tray.get(),
                      [self, report](QSystemTrayIcon::ActivationReason reason) {
-                         ReportActivation(reason, now(), *self->clicks, report);
+                         reportActivation(reason, now(), *self->clicks, report);
                      });
     icon.tray->show();
     return true;
 }
 
-bool TSystemTrayIconService::Modify(const TNotifyIconData& data) {
+bool SystemTrayIconService::modify(const TNotifyIconData& data) {
     Icon* icon = find(data);
     if (!icon)
         return false;
-    const std::uint32_t changed = ApplyModification(icon->data, data);
+    const std::uint32_t changed = applyModification(icon->data, data);
     if (changed & NIF_ICON)
         icon->tray->setIcon(iconOf(icon->data.hIcon));
     if (changed & NIF_TIP)
@@ -84,7 +84,7 @@ bool TSystemTrayIconService::Modify(const TNotifyIconData& data) {
     return true;
 }
 
-bool TSystemTrayIconService::Delete(const TNotifyIconData& data) {
+bool SystemTrayIconService::remove(const TNotifyIconData& data) {
     Icon* icon = find(data);
     if (!icon)
         return false;

@@ -10,14 +10,14 @@ namespace quillet {
 // (a StatusNotifierItem host, Wayland). It reports less than the X11 tray: a left click as a
 // press, a left double click, a right press (the context request); no releases and no right
 // double click.
-class TSystemTrayIconService final : public TNotifyIconService {
+class SystemTrayIconService final : public NotifyIconService {
 public:
-    TSystemTrayIconService();
-    ~TSystemTrayIconService() override;
+    SystemTrayIconService();
+    ~SystemTrayIconService() override;
 
-    bool Add(const TNotifyIconData& data) override;
-    bool Modify(const TNotifyIconData& data) override;
-    bool Delete(const TNotifyIconData& data) override;
+    bool add(const TNotifyIconData& data) override;
+    bool modify(const TNotifyIconData& data) override;
+    bool remove(const TNotifyIconData& data) override;
 
 private:
     struct Icon;

@@ -15,14 +15,14 @@ constexpr qsizetype tipCapacity = sizeof(TNotifyIconData::szTip);
 
 } // namespace
 
-TTrayComp::TTrayComp(QObject* AOwner, TApplicationShell& application, TNotifyIconService& service,
+TTrayComp::TTrayComp(QObject* owner, ApplicationShell& application, NotifyIconService& service,
                      bool designing)
-    : QObject(AOwner), application_(application), service_(service), designing_(designing),
+    : QObject(owner), application_(application), service_(service), designing_(designing),
       self_(std::make_shared<TTrayComp*>(this)) {
     FHint.clear();
     FTimer = std::make_unique<QTimer>();
     FIconIndex = 0;
-    FIcon = application_.Icon();
+    FIcon = application_.icon();
     FRestoreOn = arLeftDblClick;
     FPopupMenuOn = arNone;
     FVisible = false;
@@ -36,7 +36,7 @@ TTrayComp::TTrayComp(QObject* AOwner, TApplicationShell& application, TNotifyIco
     FIconData = TNotifyIconData{};
     FIconData.cbSize = iconDataSize;
     window_ =
-        std::make_unique<TUtilityWindow>([this](TMessage& message) { windowRoutine(message); });
+        std::make_unique<UtilityWindow>([this](TMessage& message) { windowRoutine(message); });
     FIconData.hWnd = window_.get();
     FIconData.uID = reinterpret_cast<std::uintptr_t>(this);
     FIconData.hIcon = FIcon;
@@ -50,37 +50,37 @@ TTrayComp::TTrayComp(QObject* AOwner, TApplicationShell& application, TNotifyIco
 TTrayComp::~TTrayComp() {
     self_.reset();
     if (!designing_)
-        service_.Delete(FIconData);
+        service_.remove(FIconData);
 }
 
 void TTrayComp::installApplicationNotifications() {
     const std::weak_ptr<TTrayComp*> weak = self_;
-    application_.SetOnMinimize([weak](QObject* sender) {
+    application_.setOnMinimize([weak](QObject* sender) {
         if (const auto self = weak.lock())
             (*self)->TrayCompMinimize(sender);
     });
-    application_.SetOnRestore([weak](QObject* sender) {
+    application_.setOnRestore([weak](QObject* sender) {
         if (const auto self = weak.lock())
             (*self)->TrayCompRestore(sender);
     });
 }
 
 void TTrayComp::reportRefusal(const char* text) {
-    application_.ShowMessageBox(QString::fromLatin1(text), QStringLiteral("Application Error"));
-    application_.Terminate();
+    application_.showMessageBox(QString::fromLatin1(text), QStringLiteral("Application Error"));
+    application_.terminate();
 }
 
-void TTrayComp::SetVisible(bool Value) {
-    FVisible = Value;
+void TTrayComp::SetVisible(bool value) {
+    FVisible = value;
     if (designing_)
         return;
-    if (Value) {
-        if (!service_.Add(FIconData))
+    if (value) {
+        if (!service_.add(FIconData))
             reportRefusal("Cannot Create System Shell Notification Icon");
         SetHide(true);
         installApplicationNotifications();
     } else {
-        if (!service_.Delete(FIconData))
+        if (!service_.remove(FIconData))
             reportRefusal("Cannot Remove System Shell Notification Icon");
         SetHide(false);
     }
@@ -94,41 +94,41 @@ void TTrayComp::TrayCompRestore(QObject*) {
     Restore();
 }
 
-void TTrayComp::SetHint(const QString& Value) {
-    const QByteArray bytes = Value.toLocal8Bit();
-    if (Value == FHint || bytes.size() >= tipCapacity)
+void TTrayComp::SetHint(const QString& value) {
+    const QByteArray bytes = value.toLocal8Bit();
+    if (value == FHint || bytes.size() >= tipCapacity)
         return;
-    FHint = Value;
+    FHint = value;
     std::memset(FIconData.szTip, 0, sizeof FIconData.szTip);
     std::memcpy(FIconData.szTip, bytes.constData(),
                 static_cast<std::size_t>(std::min(bytes.size(), tipCapacity - 1)));
-    if (Value.isEmpty())
+    if (value.isEmpty())
         FIconData.uFlags &= ~NIF_TIP;
     else
         FIconData.uFlags |= NIF_TIP;
     Update();
 }
 
-void TTrayComp::SetHide(bool Value) {
-    FHide = Value;
+void TTrayComp::SetHide(bool value) {
+    FHide = value;
 }
 
 int TTrayComp::GetInterval() const {
     return FTimer->interval();
 }
 
-void TTrayComp::SetInterval(int Value) {
-    FTimer->setInterval(Value);
+void TTrayComp::SetInterval(int value) {
+    FTimer->setInterval(value);
 }
 
 bool TTrayComp::GetAnimate() const {
     return FTimer->isActive();
 }
 
-void TTrayComp::SetAnimate(bool Value) {
+void TTrayComp::SetAnimate(bool value) {
     if (!FIcons)
         return;
-    if (Value)
+    if (value)
         FTimer->start();
     else
         FTimer->stop();
@@ -139,17 +139,17 @@ void TTrayComp::windowRoutine(TMessage& message) {
         OnMessage(message);
     } catch (...) {
         message.Result = 0;
-        application_.ShowException(std::current_exception());
+        application_.showException(std::current_exception());
     }
 }
 
-void TTrayComp::OnMessage(TMessage& Message) {
-    if (Message.Msg == WM_QUERYENDSESSION) {
-        Message.Result = 1;
-    } else if (Message.Msg == WM_ENDSESSION) {
+void TTrayComp::OnMessage(TMessage& message) {
+    if (message.Msg == WM_QUERYENDSESSION) {
+        message.Result = 1;
+    } else if (message.Msg == WM_ENDSESSION) {
         EndSession();
-    } else if (Message.Msg == FIconData.uCallbackMessage) {
-        switch (Message.LParam) {
+    } else if (message.Msg == FIconData.uCallbackMessage) {
+        switch (message.LParam) {
         case WM_LBUTTONDOWN:
             LButtonDown();
             break;
@@ -214,22 +214,22 @@ void TTrayComp::EndSession() {
     // direct call from reaching the desktop as well.
     if (designing_)
         return;
-    service_.Delete(FIconData);
+    service_.remove(FIconData);
 }
 
 void TTrayComp::Minimize() {
-    application_.Minimize();
+    application_.minimize();
     if (FHide && FVisible)
-        application_.ShowTaskbarWindow(TShowCommand::Hide);
+        application_.showTaskbarWindow(ShowCommand::Hide);
     if (const TNotifyEvent handler = FOnMinimize)
         handler(this);
 }
 
 void TTrayComp::Restore() {
-    application_.Restore();
+    application_.restore();
     if (FHide && FVisible) {
-        application_.ShowTaskbarWindow(TShowCommand::Restore);
-        application_.SetForegroundTaskbarWindow();
+        application_.showTaskbarWindow(ShowCommand::Restore);
+        application_.setForegroundTaskbarWindow();
     }
     if (const TNotifyEvent handler = FOnRestore)
         handler(this);
@@ -239,7 +239,7 @@ void TTrayComp::Update() {
     if (designing_)
         return;
     FIconData.hIcon = FIcon;
-    service_.Modify(FIconData);
+    service_.modify(FIconData);
 }
 
 void TTrayComp::ShowMenu() {
@@ -249,12 +249,12 @@ void TTrayComp::ShowMenu() {
     FPopupMenu->exec(cursor);
 }
 
-void TTrayComp::SetIconIndex(int Value) {
+void TTrayComp::SetIconIndex(int value) {
     if (designing_)
         return;
-    FIconIndex = Value;
+    FIconIndex = value;
     if (FIcons)
-        FIcon = FIcons->GetIcon(Value);
+        FIcon = FIcons->getIcon(value);
     Update();
 }
 
@@ -268,7 +268,7 @@ void TTrayComp::OnAnimation(QObject*) {
         FTimer->stop();
         return;
     }
-    const int count = FIcons->Count();
+    const int count = FIcons->count();
     if (FIconIndex + 1 < count)
         ++FIconIndex;
     else
@@ -278,15 +278,15 @@ void TTrayComp::OnAnimation(QObject*) {
 }
 
 void TTrayComp::SetDefaultIcon() {
-    FIcon = application_.Icon();
+    FIcon = application_.icon();
     Update();
 }
 
 void TTrayComp::Loaded() {
     if (FIcons)
-        FIcon = FIcons->GetIcon(FIconIndex);
+        FIcon = FIcons->getIcon(FIconIndex);
     else
-        FIcon = application_.Icon();
+        FIcon = application_.icon();
     Update();
 }
 

@@ -42,7 +42,7 @@ class TTrayComp : public QObject {
 public:
     // A designing component only stores its properties: it adds no icon, creates no window and
     // leaves the application's notifications alone.
-    TTrayComp(QObject* AOwner, TApplicationShell& application, TNotifyIconService& service,
+    TTrayComp(QObject* owner, ApplicationShell& application, NotifyIconService& service,
               bool designing = false);
     ~TTrayComp() override;
 
@@ -83,16 +83,16 @@ public:
     const TNotifyEvent& OnRButtonUp() const { return FOnRButtonUp; }
     void SetOnRButtonUp(TNotifyEvent handler) { FOnRButtonUp = std::move(handler); }
 
-    virtual void SetVisible(bool Value);
-    virtual void TrayCompMinimize(QObject* Sender);
-    virtual void TrayCompRestore(QObject* Sender);
-    virtual void SetHint(const QString& Value);
-    virtual void SetHide(bool Value);
+    virtual void SetVisible(bool value);
+    virtual void TrayCompMinimize(QObject* sender);
+    virtual void TrayCompRestore(QObject* sender);
+    virtual void SetHint(const QString& value);
+    virtual void SetHide(bool value);
     virtual int GetInterval() const;
-    virtual void SetInterval(int Value);
+    virtual void SetInterval(int value);
     virtual bool GetAnimate() const;
-    virtual void SetAnimate(bool Value);
-    virtual void OnMessage(TMessage& Message);
+    virtual void SetAnimate(bool value);
+    virtual void OnMessage(TMessage& message);
     virtual void LButtonDown();
     virtual void LButtonUp();
     virtual void LButtonDblClick();
@@ -104,8 +104,8 @@ public:
     virtual void Restore();
     virtual void Update();
     virtual void ShowMenu();
-    virtual void SetIconIndex(int Value);
-    virtual void OnAnimation(QObject* Sender);
+    virtual void SetIconIndex(int value);
+    virtual void OnAnimation(QObject* sender);
     virtual void SetDefaultIcon();
     // Called once, after a stored form has set all properties of its components.
     virtual void Loaded();
@@ -138,10 +138,10 @@ private:
     void installApplicationNotifications();
     void reportRefusal(const char* text);
 
-    TApplicationShell& application_;
-    TNotifyIconService& service_;
+    ApplicationShell& application_;
+    NotifyIconService& service_;
     const bool designing_;
-    std::unique_ptr<TUtilityWindow> window_;
+    std::unique_ptr<UtilityWindow> window_;
     // The application's notifications hold a weak reference to this, so they never reach a
     // component that is being destroyed.
     std::shared_ptr<TTrayComp*> self_;

@@ -19,48 +19,48 @@ public:
 };
 
 // Every live message window, in creation order. All of them live on the main thread.
-std::vector<TUtilityWindow*>& liveWindows() {
-    static std::vector<TUtilityWindow*> windows;
+std::vector<UtilityWindow*>& liveWindows() {
+    static std::vector<UtilityWindow*> windows;
     return windows;
 }
 
 } // namespace
 
-TUtilityWindow::TUtilityWindow(Routine routine) : routine_(std::move(routine)) {
+UtilityWindow::UtilityWindow(Routine routine) : routine_(std::move(routine)) {
     liveWindows().push_back(this);
 }
 
-TUtilityWindow::~TUtilityWindow() {
+UtilityWindow::~UtilityWindow() {
     auto& windows = liveWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
-std::intptr_t TUtilityWindow::Send(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t UtilityWindow::send(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     TMessage message{msg, wParam, lParam, 0};
     const Routine routine = routine_;
     routine(message);
     return message.Result;
 }
 
-void TUtilityWindow::Post(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+void UtilityWindow::post(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     QCoreApplication::postEvent(this, new PostedMessage(TMessage{msg, wParam, lParam, 0}));
 }
 
-bool TUtilityWindow::SendToAll(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+bool UtilityWindow::sendToAll(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     // A routine may create or destroy windows; walk a copy and skip the ones gone meanwhile.
-    const std::vector<TUtilityWindow*> windows = liveWindows();
+    const std::vector<UtilityWindow*> windows = liveWindows();
     bool allAgreed = true;
-    for (TUtilityWindow* window : windows) {
+    for (UtilityWindow* window : windows) {
         const auto& live = liveWindows();
         if (std::find(live.begin(), live.end(), window) == live.end())
             continue;
-        if (window->Send(msg, wParam, lParam) == 0)
+        if (window->send(msg, wParam, lParam) == 0)
             allAgreed = false;
     }
     return allAgreed;
 }
 
-bool TUtilityWindow::event(QEvent* event) {
+bool UtilityWindow::event(QEvent* event) {
     if (event->type() != postedMessageType)
         return QObject::event(event);
     TMessage message = static_cast<PostedMessage*>(event)->message;

@@ -16,17 +16,17 @@ namespace {
 // Trays size their slots from the window's size hints; smaller than this looks lost in a panel.
 constexpr int minimumSide = 22;
 
-std::optional<TClickSequencer::Button> buttonOf(const QMouseEvent* event) {
+std::optional<ClickSequencer::Button> buttonOf(const QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        return TClickSequencer::Button::Left;
+        return ClickSequencer::Button::Left;
     if (event->button() == Qt::RightButton)
-        return TClickSequencer::Button::Right;
+        return ClickSequencer::Button::Right;
     return std::nullopt;
 }
 
 } // namespace
 
-TXEmbedIcon::TXEmbedIcon(TXEmbedTrayWatch& watch, Report report)
+XEmbedIcon::XEmbedIcon(XEmbedTrayWatch& watch, Report report)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint),
       watch_(watch), clicks_(std::move(report), QApplication::doubleClickInterval()) {
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -36,29 +36,29 @@ TXEmbedIcon::TXEmbedIcon(TXEmbedTrayWatch& watch, Report report)
     winId();
 }
 
-void TXEmbedIcon::SetPicture(const QPixmap& picture) {
+void XEmbedIcon::setPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
 }
 
-void TXEmbedIcon::SetTip(const QString& tip) {
+void XEmbedIcon::setTip(const QString& tip) {
     setToolTip(tip);
 }
 
-void TXEmbedIcon::Docked(std::uint32_t trayWindow) {
-    parentBackground_ = watch_.UseParentBackground(static_cast<std::uint32_t>(winId()), trayWindow);
+void XEmbedIcon::docked(std::uint32_t trayWindow) {
+    parentBackground_ = watch_.useParentBackground(static_cast<std::uint32_t>(winId()), trayWindow);
     show();
     // The tray may have mapped the window before Qt knew it was shown, and Qt paints only after
     // an expose that it has seen.
-    watch_.RequestExpose(static_cast<std::uint32_t>(winId()));
+    watch_.requestExpose(static_cast<std::uint32_t>(winId()));
 }
 
-void TXEmbedIcon::paintEvent(QPaintEvent*) {
+void XEmbedIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (parentBackground_) {
         // Our window is not transparent: let the server draw the tray's background into it, take
         // that back, and draw the picture over it.
-        watch_.ClearToBackground(static_cast<std::uint32_t>(winId()));
+        watch_.clearToBackground(static_cast<std::uint32_t>(winId()));
         if (QScreen* shown = screen())
             painter.drawPixmap(0, 0, shown->grabWindow(winId(), 0, 0, width(), height()));
     } else {
@@ -76,17 +76,17 @@ void TXEmbedIcon::paintEvent(QPaintEvent*) {
     painter.drawPixmap(target, picture_);
 }
 
-void TXEmbedIcon::mousePressEvent(QMouseEvent* event) {
+void XEmbedIcon::mousePressEvent(QMouseEvent* event) {
     if (const auto button = buttonOf(event))
-        clicks_.Press(*button, event->timestamp());
+        clicks_.press(*button, event->timestamp());
 }
 
-void TXEmbedIcon::mouseReleaseEvent(QMouseEvent* event) {
+void XEmbedIcon::mouseReleaseEvent(QMouseEvent* event) {
     if (const auto button = buttonOf(event))
-        clicks_.Release(*button, event->timestamp());
+        clicks_.release(*button, event->timestamp());
 }
 
-void TXEmbedIcon::mouseDoubleClickEvent(QMouseEvent* event) {
+void XEmbedIcon::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt gives the second press of its own double click only as this event. It is a press like
     // any other here: the sequencer judges doubles by its own interval.
     mousePressEvent(event);

@@ -10,20 +10,20 @@
 
 namespace quillet {
 
-class TXEmbedTrayWatch;
+class XEmbedTrayWatch;
 
 // The small window that an X11 system tray takes in as one icon: it paints the picture on the
 // tray's own background, shows the tooltip, and reports the buttons as mouse messages.
-class TXEmbedIcon final : public QWidget {
+class XEmbedIcon final : public QWidget {
 public:
     using Report = std::function<void(std::intptr_t mouseMessage)>;
 
-    TXEmbedIcon(TXEmbedTrayWatch& watch, Report report);
+    XEmbedIcon(XEmbedTrayWatch& watch, Report report);
 
-    void SetPicture(const QPixmap& picture);
-    void SetTip(const QString& tip);
+    void setPicture(const QPixmap& picture);
+    void setTip(const QString& tip);
     // The tray has taken the window in: it may show itself now.
-    void Docked(std::uint32_t trayWindow);
+    void docked(std::uint32_t trayWindow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,8 +32,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    TXEmbedTrayWatch& watch_;
-    TClickSequencer clicks_;
+    XEmbedTrayWatch& watch_;
+    ClickSequencer clicks_;
     QPixmap picture_;
     bool parentBackground_ = false;
 };

@@ -7,34 +7,34 @@
 
 namespace quillet {
 
-struct TXEmbedTrayService::Icon {
+struct XEmbedTrayService::Icon {
     TNotifyIconData data;
-    std::unique_ptr<TXEmbedIcon> window; // none while no tray holds the icon
+    std::unique_ptr<XEmbedIcon> window; // none while no tray holds the icon
 };
 
-TXEmbedTrayService::TXEmbedTrayService(std::chrono::milliseconds patience) : patience_(patience) {
-    watch_.OnManagerChanged = [this] { trayChanged(); };
-    watch_.OnReparented = [this](std::uint32_t window, std::uint32_t parent) {
+XEmbedTrayService::XEmbedTrayService(std::chrono::milliseconds patience) : patience_(patience) {
+    watch_.onManagerChanged = [this] { trayChanged(); };
+    watch_.onReparented = [this](std::uint32_t window, std::uint32_t parent) {
         reparented(window, parent);
     };
 }
 
-TXEmbedTrayService::~TXEmbedTrayService() {
-    watch_.OnManagerChanged = nullptr;
-    watch_.OnReparented = nullptr;
+XEmbedTrayService::~XEmbedTrayService() {
+    watch_.onManagerChanged = nullptr;
+    watch_.onReparented = nullptr;
 }
 
-TXEmbedTrayService::Icon* TXEmbedTrayService::find(const TNotifyIconData& data) {
+XEmbedTrayService::Icon* XEmbedTrayService::find(const TNotifyIconData& data) {
     for (Icon& icon : icons_)
         if (icon.data.hWnd == data.hWnd && icon.data.uID == data.uID)
             return &icon;
     return nullptr;
 }
 
-bool TXEmbedTrayService::Add(const TNotifyIconData& data) {
+bool XEmbedTrayService::add(const TNotifyIconData& data) {
     if (find(data))
         return false;
-    if (watch_.Manager() == 0 && !watch_.WaitForManager(patience_))
+    if (watch_.manager() == 0 && !watch_.waitForManager(patience_))
         return false;
     Icon& icon = icons_.emplace_back();
     icon.data = data;
@@ -47,21 +47,21 @@ bool TXEmbedTrayService::Add(const TNotifyIconData& data) {
     return true;
 }
 
-bool TXEmbedTrayService::Modify(const TNotifyIconData& data) {
+bool XEmbedTrayService::modify(const TNotifyIconData& data) {
     Icon* icon = find(data);
     if (!icon)
         return false;
-    const std::uint32_t changed = ApplyModification(icon->data, data);
+    const std::uint32_t changed = applyModification(icon->data, data);
     if (!icon->window)
         return true;
     if (changed & NIF_ICON)
-        icon->window->SetPicture(icon->data.hIcon);
+        icon->window->setPicture(icon->data.hIcon);
     if (changed & NIF_TIP)
-        icon->window->SetTip(QString::fromLocal8Bit(icon->data.szTip));
+        icon->window->setTip(QString::fromLocal8Bit(icon->data.szTip));
     return true;
 }
 
-bool TXEmbedTrayService::Delete(const TNotifyIconData& data) {
+bool XEmbedTrayService::remove(const TNotifyIconData& data) {
     Icon* icon = find(data);
     if (!icon)
         return false;
@@ -69,38 +69,38 @@ bool TXEmbedTrayService::Delete(const TNotifyIconData& data) {
     return true;
 }
 
-void TXEmbedTrayService::dock(Icon& icon) {
-    const TUtilityWindow* const hWnd = icon.data.hWnd;
+void XEmbedTrayService::dock(Icon& icon) {
+    const UtilityWindow* const hWnd = icon.data.hWnd;
     const std::uintptr_t uID = icon.data.uID;
     auto report = [this, hWnd, uID](std::intptr_t mouseMessage) {
         for (const Icon& candidate : icons_)
             if (candidate.data.hWnd == hWnd && candidate.data.uID == uID &&
                 (candidate.data.uFlags & NIF_MESSAGE) && candidate.data.hWnd)
-                candidate.data.hWnd->Post(candidate.data.uCallbackMessage, uID, mouseMessage);
+                candidate.data.hWnd->post(candidate.data.uCallbackMessage, uID, mouseMessage);
     };
-    icon.window = std::make_unique<TXEmbedIcon>(watch_, report);
-    icon.window->SetPicture(icon.data.hIcon);
-    icon.window->SetTip(QString::fromLocal8Bit(icon.data.szTip));
-    watch_.RequestDock(static_cast<std::uint32_t>(icon.window->winId()), icon.window->width());
+    icon.window = std::make_unique<XEmbedIcon>(watch_, report);
+    icon.window->setPicture(icon.data.hIcon);
+    icon.window->setTip(QString::fromLocal8Bit(icon.data.szTip));
+    watch_.requestDock(static_cast<std::uint32_t>(icon.window->winId()), icon.window->width());
 }
 
-void TXEmbedTrayService::trayChanged() {
+void XEmbedTrayService::trayChanged() {
     for (Icon& icon : icons_) {
         // Whatever held the window before is gone or replaced: start over with a fresh window.
         icon.window.reset();
-        if (watch_.Manager() != 0)
+        if (watch_.manager() != 0)
             dock(icon);
     }
 }
 
-void TXEmbedTrayService::reparented(std::uint32_t window, std::uint32_t parent) {
+void XEmbedTrayService::reparented(std::uint32_t window, std::uint32_t parent) {
     for (Icon& icon : icons_) {
         if (!icon.window || static_cast<std::uint32_t>(icon.window->winId()) != window)
             continue;
-        if (parent == watch_.Root())
+        if (parent == watch_.root())
             icon.window.reset(); // the tray died and let go of it: no stray window on the desktop
         else
-            icon.window->Docked(parent);
+            icon.window->docked(parent);
     }
 }
 

@@ -90,12 +90,12 @@ std::uint8_t depthOf(xcb_connection_t* connection, xcb_window_t window) {
 
 } // namespace
 
-bool TXEmbedTrayWatch::TrayPresent() {
+bool XEmbedTrayWatch::trayPresent() {
     xcb_connection_t* connection = qtConnection();
     return selectionOwner(connection, internAtom(connection, selectionName())) != XCB_WINDOW_NONE;
 }
 
-TXEmbedTrayWatch::TXEmbedTrayWatch() : connection_(qtConnection()) {
+XEmbedTrayWatch::XEmbedTrayWatch() : connection_(qtConnection()) {
     root_ = rootOf(connection_, defaultScreenNumber());
     selection_ = internAtom(connection_, selectionName());
     managerAtom_ = internAtom(connection_, "MANAGER");
@@ -108,16 +108,16 @@ TXEmbedTrayWatch::TXEmbedTrayWatch() : connection_(qtConnection()) {
     xcb_flush(connection_);
 }
 
-TXEmbedTrayWatch::~TXEmbedTrayWatch() {
+XEmbedTrayWatch::~XEmbedTrayWatch() {
     if (auto* application = QCoreApplication::instance())
         application->removeNativeEventFilter(this);
 }
 
-std::uint32_t TXEmbedTrayWatch::queryManager() {
+std::uint32_t XEmbedTrayWatch::queryManager() {
     return selectionOwner(connection_, selection_);
 }
 
-void TXEmbedTrayWatch::adoptManager(std::uint32_t window) {
+void XEmbedTrayWatch::adoptManager(std::uint32_t window) {
     if (window == manager_)
         return;
     manager_ = window;
@@ -125,11 +125,11 @@ void TXEmbedTrayWatch::adoptManager(std::uint32_t window) {
     if (manager_ != XCB_WINDOW_NONE)
         listenForStructure(connection_, manager_);
     xcb_flush(connection_);
-    if (OnManagerChanged)
-        OnManagerChanged();
+    if (onManagerChanged)
+        onManagerChanged();
 }
 
-bool TXEmbedTrayWatch::WaitForManager(std::chrono::milliseconds patience) {
+bool XEmbedTrayWatch::waitForManager(std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         const std::uint32_t owner = queryManager();
@@ -143,7 +143,7 @@ bool TXEmbedTrayWatch::WaitForManager(std::chrono::milliseconds patience) {
     }
 }
 
-void TXEmbedTrayWatch::RequestDock(std::uint32_t window, int side) {
+void XEmbedTrayWatch::requestDock(std::uint32_t window, int side) {
     // Version 0, mapped: trays size the slot only for a window that wants to be seen.
     const std::uint32_t info[2] = {xembedVersion, xembedMapped};
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, embedInfoAtom_, embedInfoAtom_,
@@ -170,7 +170,7 @@ void TXEmbedTrayWatch::RequestDock(std::uint32_t window, int side) {
     xcb_flush(connection_);
 }
 
-bool TXEmbedTrayWatch::UseParentBackground(std::uint32_t window, std::uint32_t parent) {
+bool XEmbedTrayWatch::useParentBackground(std::uint32_t window, std::uint32_t parent) {
     if (depthOf(connection_, window) != depthOf(connection_, parent))
         return false;
     const std::uint32_t parentRelative = XCB_BACK_PIXMAP_PARENT_RELATIVE;
@@ -179,16 +179,16 @@ bool TXEmbedTrayWatch::UseParentBackground(std::uint32_t window, std::uint32_t p
     return true;
 }
 
-void TXEmbedTrayWatch::RequestExpose(std::uint32_t window) {
+void XEmbedTrayWatch::requestExpose(std::uint32_t window) {
     xcb_clear_area(connection_, 1, window, 0, 0, 0, 0);
     xcb_flush(connection_);
 }
 
-void TXEmbedTrayWatch::ClearToBackground(std::uint32_t window) {
+void XEmbedTrayWatch::clearToBackground(std::uint32_t window) {
     xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
 }
 
-bool TXEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -208,16 +208,16 @@ bool TXEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* mess
             const std::uint32_t successor = queryManager();
             if (successor != XCB_WINDOW_NONE)
                 adoptManager(successor);
-            else if (OnManagerChanged)
-                OnManagerChanged();
+            else if (onManagerChanged)
+                onManagerChanged();
         }
         break;
     }
     case XCB_REPARENT_NOTIFY: {
         const auto* reparented = static_cast<const xcb_reparent_notify_event_t*>(message);
         // The window's own StructureNotify copy: the event field names the window itself.
-        if (reparented->event == reparented->window && OnReparented)
-            OnReparented(reparented->window, reparented->parent);
+        if (reparented->event == reparented->window && onReparented)
+            onReparented(reparented->window, reparented->parent);
         break;
     }
     default:

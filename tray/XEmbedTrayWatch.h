@@ -14,36 +14,36 @@ namespace quillet {
 // speaks the freedesktop System Tray Protocol for our icon windows. It works on Qt's own X
 // connection, so our requests and Qt's stay in one order, and it sees the events through Qt's
 // native event filter. Only for the "xcb" platform.
-class TXEmbedTrayWatch final : public QAbstractNativeEventFilter {
+class XEmbedTrayWatch final : public QAbstractNativeEventFilter {
 public:
-    TXEmbedTrayWatch();
-    ~TXEmbedTrayWatch() override;
-    TXEmbedTrayWatch(const TXEmbedTrayWatch&) = delete;
-    TXEmbedTrayWatch& operator=(const TXEmbedTrayWatch&) = delete;
+    XEmbedTrayWatch();
+    ~XEmbedTrayWatch() override;
+    XEmbedTrayWatch(const XEmbedTrayWatch&) = delete;
+    XEmbedTrayWatch& operator=(const XEmbedTrayWatch&) = delete;
 
     // Whether a tray is there right now (asks the X server).
-    static bool TrayPresent();
+    static bool trayPresent();
 
     // The tray's window, or 0 while there is none.
-    std::uint32_t Manager() const { return manager_; }
-    std::uint32_t Root() const { return root_; }
+    std::uint32_t manager() const { return manager_; }
+    std::uint32_t root() const { return root_; }
     // Waits, without running the event loop, until a tray is there or the time is up.
-    bool WaitForManager(std::chrono::milliseconds patience);
+    bool waitForManager(std::chrono::milliseconds patience);
 
     // Marks the window as an XEmbed client of the given size and asks the tray to take it.
-    void RequestDock(std::uint32_t window, int side);
+    void requestDock(std::uint32_t window, int side);
     // Lets the window show its parent's background where nothing else is drawn, when the two
     // have the same depth; answers whether it could.
-    bool UseParentBackground(std::uint32_t window, std::uint32_t parent);
+    bool useParentBackground(std::uint32_t window, std::uint32_t parent);
     // Has the server report the whole window as exposed, so that it is painted anew.
-    void RequestExpose(std::uint32_t window);
+    void requestExpose(std::uint32_t window);
     // Repaints the window with its background only.
-    void ClearToBackground(std::uint32_t window);
+    void clearToBackground(std::uint32_t window);
 
     // A tray appeared, or the one there went away.
-    std::function<void()> OnManagerChanged;
+    std::function<void()> onManagerChanged;
     // One of our windows got a new parent.
-    std::function<void(std::uint32_t window, std::uint32_t parent)> OnReparented;
+    std::function<void(std::uint32_t window, std::uint32_t parent)> onReparented;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

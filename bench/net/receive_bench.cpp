@@ -318,11 +318,11 @@ void sendProbes(const char* address, int count) {
 }
 
 // The tray is no part of the receive path, and the benchmark runs without a desktop.
-class NoTray final : public quillet::TNotifyIconService {
+class NoTray final : public quillet::NotifyIconService {
 public:
-    bool Add(const quillet::TNotifyIconData&) override { return true; }
-    bool Modify(const quillet::TNotifyIconData&) override { return true; }
-    bool Delete(const quillet::TNotifyIconData&) override { return true; }
+    bool add(const quillet::TNotifyIconData&) override { return true; }
+    bool modify(const quillet::TNotifyIconData&) override { return true; }
+    bool remove(const quillet::TNotifyIconData&) override { return true; }
 };
 
 // The offscreen platform warns at every raise of the window; that says nothing about the program.
@@ -348,18 +348,18 @@ int main(int argc, char* argv[]) {
     }
     standardMessageHandler = qInstallMessageHandler(quietOffscreenWarnings);
     TApplication application(argc, argv);
-    application.Title = QStringLiteral("Quillet");
-    application.UseNotifyIconService(std::make_unique<NoTray>());
-    application.CreateForm(Form1);
-    application.CreateForm(AbtForm);
-    application.CreateForm(SndForm);
+    application.title = QStringLiteral("Quillet");
+    application.useNotifyIconService(std::make_unique<NoTray>());
+    application.createForm(Form1);
+    application.createForm(AbtForm);
+    application.createForm(SndForm);
     QEventLoop settle; // let the start-up status request pass
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
 
     if (args.size() == 3 && args[0] == "--send-probes") {
         sendProbes(args[1].c_str(), std::stoi(args[2]));
-        application.DestroyForms();
+        application.destroyForms();
         return 0;
     }
     if (!SndForm->IdUDPServer1->active()) {
@@ -400,6 +400,6 @@ int main(int argc, char* argv[]) {
         latencyFrom(peerNamespace, ownAddress, static_cast<std::uint16_t>(port + 3));
     else
         std::printf("send-to-logged latency: give --latency-from NAMESPACE ADDRESS\n");
-    application.DestroyForms();
+    application.destroyForms();
     return 0;
 }

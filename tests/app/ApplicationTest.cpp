@@ -53,19 +53,19 @@ public:
 // One test so that the one application object per process is made once.
 TEST(ApplicationObject, ShowsErrorsFromHandlersAndCreationHandlersAndCarriesOn) {
     TApplication application(argc, argv);
-    application.Title = QStringLiteral("Quillet");
+    application.title = QStringLiteral("Quillet");
     BoxReader reader;
 
     FailingForm* form = nullptr;
-    QTimer::singleShot(0, &application, [&] { application.CreateForm(form); });
+    QTimer::singleShot(0, &application, [&] { application.createForm(form); });
     QTimer::singleShot(20, &application,
                        [] { throw std::runtime_error("Unable to insert a line"); });
     bool ranAfterwards = false;
     QTimer::singleShot(100, &application, [&] {
         ranAfterwards = true;
-        application.Terminate();
+        application.terminate();
     });
-    application.Run();
+    application.run();
     EXPECT_TRUE(ranAfterwards) << "the program carries on after the error box";
     EXPECT_NE(form, nullptr) << "the window exists although its creation handler failed";
     ASSERT_EQ(reader.shown.size(), 2u);
@@ -80,7 +80,7 @@ TEST(ApplicationObject, ShowsErrorsFromHandlersAndCreationHandlersAndCarriesOn) 
                                                      "---------------------------\n"
                                                      "OK   \n"
                                                      "---------------------------\n"));
-    application.DestroyForms();
+    application.destroyForms();
     EXPECT_EQ(form, nullptr);
 }
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 RecordingApplication::RecordingApplication(std::string settingsFile)
-    : settingsFile(std::move(settingsFile)) {
+    : settingsPath(std::move(settingsFile)) {
     Application = this;
 }
 
@@ -20,7 +20,7 @@ RecordingApplication::~RecordingApplication() {
     Application = nullptr;
 }
 
-void RecordingApplication::ShowException(std::exception_ptr error) {
+void RecordingApplication::showException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

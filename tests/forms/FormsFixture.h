@@ -21,18 +21,18 @@ public:
 
     std::vector<std::string> errors;
     int terminateRequests = 0;
-    std::string settingsFile;
-    FakeApplicationShell trayShell;
+    std::string settingsPath;
+    FakeApplicationShell shell;
     FakeNotifyIconService notifyIcons;
 
-    void ShowException(std::exception_ptr error) override;
-    quillet::HandOver& MainThreadHandOver() override { return *this; }
-    void Terminate() override { ++terminateRequests; }
-    void BringToFront() override {}
-    QString HelpFile() const override { return QStringLiteral("Quillet.html"); }
-    std::string SettingsFile() const override { return settingsFile; }
-    quillet::TApplicationShell& TrayShell() override { return trayShell; }
-    quillet::TNotifyIconService& NotifyIconService() override { return notifyIcons; }
+    void showException(std::exception_ptr error) override;
+    quillet::HandOver& mainThreadHandOver() override { return *this; }
+    void terminate() override { ++terminateRequests; }
+    void bringToFront() override {}
+    QString helpFile() const override { return QStringLiteral("Quillet.html"); }
+    std::string settingsFile() const override { return settingsPath; }
+    quillet::ApplicationShell& trayShell() override { return shell; }
+    quillet::NotifyIconService& notifyIconService() override { return notifyIcons; }
     void post(std::function<void()> job) override;
 };
 

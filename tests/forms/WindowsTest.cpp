@@ -109,7 +109,7 @@ TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
 TEST_F(Windows, WithReceiveOffAMessageIsAnsweredAndTheWindowStaysHidden) {
     start();
     Form1->Receive->trigger();
-    ASSERT_FALSE(Form1->ReceiveFlag());
+    ASSERT_FALSE(Form1->receiveFlag());
     SndForm->SendText("hello", "127.0.0.1");
     // Our own copy answers itself; the answer is a system message, which always shows.
     ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: System Message >> Receive turned off")));
@@ -200,16 +200,16 @@ TEST_F(Windows, FailedSaveKeepsTheWindowOpenAndTheProgramRunning) {
     start();
     SndForm->showAndBringToFront();
     ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
-    app->settingsFile = folder.filePath(QStringLiteral("missing/quillet.ini")).toStdString();
+    app->settingsPath = folder.filePath(QStringLiteral("missing/quillet.ini")).toStdString();
 
     SndForm->close();
     EXPECT_TRUE(SndForm->isVisible());
     Form1->Exit1->trigger();
     EXPECT_EQ(app->terminateRequests, 0);
-    const std::string expected = "Unable to write to " + app->settingsFile + ".";
+    const std::string expected = "Unable to write to " + app->settingsPath + ".";
     EXPECT_EQ(app->errors, (std::vector<std::string>{expected, expected}));
 
-    app->settingsFile = settingsFile;
+    app->settingsPath = settingsFile;
     Form1->Exit1->trigger();
     EXPECT_EQ(app->terminateRequests, 1);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace quillet;
-using Button = TClickSequencer::Button;
+using Button = ClickSequencer::Button;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -36,16 +36,15 @@ class ClickSequencerTest : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(ClickSequencerTest, Reports) {
     std::vector<std::intptr_t> reported;
-    TClickSequencer sequencer([&](std::intptr_t message) { reported.push_back(message); },
-                              interval);
+    ClickSequencer sequencer([&](std::intptr_t message) { reported.push_back(message); }, interval);
     for (const Step& step : GetParam().steps) {
         const Button button = step.button == 'L' ? Button::Left : Button::Right;
         if (step.what == 'P')
-            sequencer.Press(button, step.time);
+            sequencer.press(button, step.time);
         else if (step.what == 'R')
-            sequencer.Release(button, step.time);
+            sequencer.release(button, step.time);
         else
-            sequencer.Flush();
+            sequencer.flush();
     }
     EXPECT_EQ(reported, GetParam().reported);
 }
@@ -89,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClickSequencerTimer, HeldPressIsReportedWhenTheIntervalEnds) {
     std::vector<std::intptr_t> reported;
-    TClickSequencer sequencer([&](std::intptr_t message) { reported.push_back(message); }, 10);
-    sequencer.Press(Button::Left, 5);
-    sequencer.Release(Button::Left, 6);
+    ClickSequencer sequencer([&](std::intptr_t message) { reported.push_back(message); }, 10);
+    sequencer.press(Button::Left, 5);
+    sequencer.release(Button::Left, 6);
     QDeadlineTimer deadline(5000);
-    while (sequencer.Holding() && !deadline.hasExpired())
+    while (sequencer.holding() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_THAT(reported, ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONUP));
 }

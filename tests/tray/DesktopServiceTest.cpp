@@ -16,18 +16,18 @@ namespace {
 
 TEST(DesktopNotifyIconService, LeavesX11AloneOnOtherPlatforms) {
     // These tests run on the offscreen platform.
-    const auto service = MakeDesktopNotifyIconService();
-    EXPECT_NE(dynamic_cast<TSystemTrayIconService*>(service.get()), nullptr);
-    EXPECT_THROW(TXEmbedTrayService{}, std::logic_error);
+    const auto service = makeDesktopNotifyIconService();
+    EXPECT_NE(dynamic_cast<SystemTrayIconService*>(service.get()), nullptr);
+    EXPECT_THROW(XEmbedTrayService{}, std::logic_error);
 }
 
 TEST(DesktopNotifyIconService, AddWithoutAnyTrayIsRefused) {
-    TSystemTrayIconService service;
+    SystemTrayIconService service;
     TNotifyIconData data;
     data.uFlags = 7;
-    EXPECT_FALSE(service.Add(data));
-    EXPECT_FALSE(service.Modify(data));
-    EXPECT_FALSE(service.Delete(data));
+    EXPECT_FALSE(service.add(data));
+    EXPECT_FALSE(service.modify(data));
+    EXPECT_FALSE(service.remove(data));
 }
 
 struct ActivationCase {
@@ -41,11 +41,11 @@ class ActivationTest : public ::testing::TestWithParam<ActivationCase> {};
 TEST_P(ActivationTest, Reports) {
     std::vector<std::intptr_t> reported;
     auto report = [&](std::intptr_t message) { reported.push_back(message); };
-    TClickSequencer clicks(report, 400);
+    ClickSequencer clicks(report, 400);
     std::uint64_t time = 1000;
     for (const auto reason : GetParam().reasons)
-        ReportActivation(reason, time += 50, clicks, report);
-    clicks.Flush();
+        reportActivation(reason, time += 50, clicks, report);
+    clicks.flush();
     EXPECT_EQ(reported, GetParam().reported);
 }
 

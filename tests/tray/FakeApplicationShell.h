@@ -10,13 +10,13 @@
 #include <vector>
 
 // An application object that records what the tray icon asks of it, in order.
-class FakeApplicationShell final : public QObject, public quillet::TApplicationShell {
+class FakeApplicationShell final : public QObject, public quillet::ApplicationShell {
 public:
     FakeApplicationShell() : icon_(16, 16) { icon_.fill(Qt::blue); }
 
-    QPixmap Icon() const override { return icon_; }
+    QPixmap icon() const override { return icon_; }
 
-    void Minimize() override {
+    void minimize() override {
         if (minimized)
             return;
         minimized = true;
@@ -24,7 +24,7 @@ public:
         if (onMinimize)
             onMinimize(this);
     }
-    void Restore() override {
+    void restore() override {
         if (!minimized)
             return;
         minimized = false;
@@ -32,22 +32,22 @@ public:
         if (onRestore)
             onRestore(this);
     }
-    void SetOnMinimize(quillet::TNotifyEvent handler) override { onMinimize = std::move(handler); }
-    void SetOnRestore(quillet::TNotifyEvent handler) override { onRestore = std::move(handler); }
+    void setOnMinimize(quillet::TNotifyEvent handler) override { onMinimize = std::move(handler); }
+    void setOnRestore(quillet::TNotifyEvent handler) override { onRestore = std::move(handler); }
 
-    void ShowTaskbarWindow(quillet::TShowCommand command) override {
-        log.push_back(command == quillet::TShowCommand::Hide ? "taskbar hide" : "taskbar restore");
+    void showTaskbarWindow(quillet::ShowCommand command) override {
+        log.push_back(command == quillet::ShowCommand::Hide ? "taskbar hide" : "taskbar restore");
     }
-    void SetForegroundTaskbarWindow() override { log.push_back("taskbar foreground"); }
-    void Terminate() override { log.push_back("terminate"); }
-    void ShowException(std::exception_ptr error) override {
+    void setForegroundTaskbarWindow() override { log.push_back("taskbar foreground"); }
+    void terminate() override { log.push_back("terminate"); }
+    void showException(std::exception_ptr error) override {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             log.push_back(std::string("error box: ") + e.what());
         }
     }
-    void ShowMessageBox(const QString& text, const QString& caption) override {
+    void showMessageBox(const QString& text, const QString& caption) override {
         log.push_back("message box: " + text.toStdString() + " / " + caption.toStdString());
     }
 

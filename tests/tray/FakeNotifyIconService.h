@@ -10,9 +10,9 @@
 #include <vector>
 
 // A notification area that keeps its icons in memory and records every call with its record.
-class FakeNotifyIconService final : public quillet::TNotifyIconService {
+class FakeNotifyIconService final : public quillet::NotifyIconService {
 public:
-    enum class Op { Add, Modify, Delete };
+    enum class Op { Add, Modify, Remove };
 
     struct Call {
         Op op;
@@ -23,13 +23,13 @@ public:
         quillet::TNotifyIconData data;
     };
 
-    bool Add(const quillet::TNotifyIconData& data) override {
+    bool add(const quillet::TNotifyIconData& data) override {
         const bool ok = !refuseAdd && !find(data);
         if (ok)
             icons_.push_back(data);
         return record(Op::Add, ok, data);
     }
-    bool Modify(const quillet::TNotifyIconData& data) override {
+    bool modify(const quillet::TNotifyIconData& data) override {
         auto* icon = find(data);
         if (icon) {
             if (data.uFlags & quillet::NIF_ICON)
@@ -41,17 +41,17 @@ public:
         }
         return record(Op::Modify, icon != nullptr, data);
     }
-    bool Delete(const quillet::TNotifyIconData& data) override {
-        const bool ok = !refuseDelete && find(data);
+    bool remove(const quillet::TNotifyIconData& data) override {
+        const bool ok = !refuseRemove && find(data);
         if (ok)
             std::erase_if(icons_, [&](const auto& icon) { return same(icon, data); });
-        return record(Op::Delete, ok, data);
+        return record(Op::Remove, ok, data);
     }
 
     // A mouse action on the one icon shown, posted to its window as the desktop would.
     void mouse(std::intptr_t lParam) const {
         const auto& icon = icons_.at(0);
-        icon.hWnd->Post(icon.uCallbackMessage, icon.uID, lParam);
+        icon.hWnd->post(icon.uCallbackMessage, icon.uID, lParam);
     }
 
     bool shown() const { return !icons_.empty(); }
@@ -62,7 +62,7 @@ public:
 
     std::vector<Call> calls;
     bool refuseAdd = false;
-    bool refuseDelete = false;
+    bool refuseRemove = false;
 
 private:
     static bool same(const quillet::TNotifyIconData& a, const quillet::TNotifyIconData& b) {

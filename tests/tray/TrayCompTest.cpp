@@ -30,7 +30,7 @@ class TrayCompTest : public ::testing::Test {
 protected:
     TrayCompTest() {
         for (auto colour : {Qt::red, Qt::green, Qt::yellow})
-            pictures.Add(picture(colour));
+            pictures.add(picture(colour));
     }
 
     std::unique_ptr<TTrayComp> makeTray(bool designing = false) {
@@ -50,7 +50,7 @@ protected:
         return tray;
     }
 
-    qint64 key(int index) const { return pictures.GetIcon(index).cacheKey(); }
+    qint64 key(int index) const { return pictures.getIcon(index).cacheKey(); }
 
     static void deliverPosted() { QCoreApplication::processEvents(); }
 
@@ -220,7 +220,7 @@ TEST_F(TrayCompTest, ShowingAndRemovingAreNotComparedWithTheValueBefore) {
     EXPECT_TRUE(service.calls[1].succeeded);
     EXPECT_EQ(service.calls[2].op, Op::Add);
     EXPECT_FALSE(service.calls[2].succeeded);
-    EXPECT_EQ(service.calls[3].op, Op::Delete);
+    EXPECT_EQ(service.calls[3].op, Op::Remove);
     EXPECT_FALSE(service.shown());
     EXPECT_FALSE(tray->Hide());
     EXPECT_THAT(shell.log,
@@ -231,8 +231,8 @@ TEST_F(TrayCompTest, ShowingAndRemovingAreNotComparedWithTheValueBefore) {
 
 TEST_F(TrayCompTest, IndexOutsideTheListIsStoredAndLeavesNoPicture) {
     TImageList two;
-    two.Add(picture(Qt::red));
-    two.Add(picture(Qt::green));
+    two.add(picture(Qt::red));
+    two.add(picture(Qt::green));
     auto tray = makeLoadedTray(&two);
     tray->SetIconIndex(5);
     EXPECT_EQ(tray->IconIndex(), 5);
@@ -276,15 +276,15 @@ TEST_P(AnimationTest, TicksStepThroughTheListAndWrap) {
     const auto& c = GetParam();
     TImageList list;
     for (int i = 0; i < c.pictures; ++i)
-        list.Add(picture(Qt::GlobalColor(Qt::red + i)));
+        list.add(picture(Qt::GlobalColor(Qt::red + i)));
     auto tray = makeLoadedTray(&list);
     std::vector<int> seen;
     for (std::size_t i = 0; i < c.indexesAfterTicks.size(); ++i) {
         tray->OnAnimation(nullptr);
         seen.push_back(tray->IconIndex());
-        const qint64 expected = list.GetIcon(tray->IconIndex()).isNull()
+        const qint64 expected = list.getIcon(tray->IconIndex()).isNull()
                                     ? 0
-                                    : list.GetIcon(tray->IconIndex()).cacheKey();
+                                    : list.getIcon(tray->IconIndex()).cacheKey();
         EXPECT_EQ(service.calls.back().picture, expected);
     }
     EXPECT_EQ(seen, c.indexesAfterTicks);
@@ -312,7 +312,7 @@ TEST_F(TrayCompTest, AnimateNeedsAnImageList) {
 
 TEST_F(TrayCompTest, TickAfterTheListIsGoneStopsTheAnimation) {
     auto list = std::make_unique<TImageList>();
-    list->Add(picture(Qt::red));
+    list->add(picture(Qt::red));
     auto tray = makeLoadedTray(list.get());
     tray->SetAnimate(true);
     list.reset();
@@ -325,27 +325,27 @@ TEST_F(TrayCompTest, TickAfterTheListIsGoneStopsTheAnimation) {
 TEST_F(TrayCompTest, EndOfLogOnMessages) {
     auto tray = makeLoadedTray(&pictures);
     auto* window = tray->IconData().hWnd;
-    EXPECT_EQ(window->Send(WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(window->send(WM_QUERYENDSESSION), 1);
     EXPECT_TRUE(service.shown());
     // The icon goes even when the end is called off (WParam 0).
-    EXPECT_EQ(window->Send(WM_ENDSESSION, 0), 0);
+    EXPECT_EQ(window->send(WM_ENDSESSION, 0), 0);
     EXPECT_FALSE(service.shown());
     EXPECT_TRUE(tray->Visible());
-    EXPECT_EQ(window->Send(WM_ENDSESSION, 1), 0);
-    EXPECT_EQ(service.calls.back().op, Op::Delete);
+    EXPECT_EQ(window->send(WM_ENDSESSION, 1), 0);
+    EXPECT_EQ(service.calls.back().op, Op::Remove);
     EXPECT_FALSE(service.calls.back().succeeded);
     EXPECT_THAT(shell.log, IsEmpty()) << "a refused delete here shows nothing";
-    EXPECT_EQ(window->Send(WM_NULL), 0);
+    EXPECT_EQ(window->send(WM_NULL), 0);
 }
 
 TEST_F(TrayCompTest, EveryUtilityWindowIsAskedAtLogOff) {
     auto first = makeLoadedTray(&pictures);
     auto second = makeTray();
     second->SetVisible(true);
-    EXPECT_TRUE(TUtilityWindow::SendToAll(WM_QUERYENDSESSION));
-    TUtilityWindow refusing([](TMessage& message) { message.Result = 0; });
-    EXPECT_FALSE(TUtilityWindow::SendToAll(WM_QUERYENDSESSION));
-    TUtilityWindow::SendToAll(WM_ENDSESSION, 1);
+    EXPECT_TRUE(UtilityWindow::sendToAll(WM_QUERYENDSESSION));
+    UtilityWindow refusing([](TMessage& message) { message.Result = 0; });
+    EXPECT_FALSE(UtilityWindow::sendToAll(WM_QUERYENDSESSION));
+    UtilityWindow::sendToAll(WM_ENDSESSION, 1);
     EXPECT_FALSE(service.shown());
 }
 
@@ -393,7 +393,7 @@ TEST_F(TrayCompTest, OtherMessageNumbersAreNotMouseCallbacks) {
     auto tray = makeLoadedTray(&pictures);
     bool raised = false;
     tray->SetOnLButtonDown([&](QObject*) { raised = true; });
-    tray->IconData().hWnd->Send(TrayCallbackMessage + 1, 0, WM_LBUTTONDOWN);
+    tray->IconData().hWnd->send(TrayCallbackMessage + 1, 0, WM_LBUTTONDOWN);
     EXPECT_FALSE(raised);
 }
 
@@ -405,7 +405,7 @@ TEST_F(TrayCompTest, HandlerErrorGoesToTheErrorBoxAndIsAnsweredWithZero) {
         throw std::runtime_error("Socket Error # 101");
     });
     auto* window = tray->IconData().hWnd;
-    EXPECT_EQ(window->Send(TrayCallbackMessage, 0, WM_RBUTTONDBLCLK), 0);
+    EXPECT_EQ(window->send(TrayCallbackMessage, 0, WM_RBUTTONDBLCLK), 0);
     EXPECT_THAT(shell.log, ElementsAre("error box: Socket Error # 101"));
     service.mouse(WM_RBUTTONDBLCLK);
     deliverPosted();
@@ -444,7 +444,7 @@ TEST_P(ActionTest, RestoreThenMenuThenEvent) {
     for (std::intptr_t lParam = WM_LBUTTONDOWN; lParam <= WM_RBUTTONDBLCLK; ++lParam) {
         shell.log.clear();
         shell.minimized = false;
-        tray->IconData().hWnd->Send(TrayCallbackMessage, 0, lParam);
+        tray->IconData().hWnd->send(TrayCallbackMessage, 0, lParam);
         if (lParam == GetParam().answeringLParam) {
             EXPECT_THAT(shell.log, ElementsAre("taskbar restore", "taskbar foreground", "OnRestore",
                                                "menu", "event"))
@@ -496,7 +496,7 @@ TEST_F(TrayCompTest, RestoreByMouseWhileMinimizedRunsTwice) {
     int restores = 0;
     tray->SetOnRestore([&](QObject*) { ++restores; });
     shell.minimized = true;
-    tray->IconData().hWnd->Send(TrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+    tray->IconData().hWnd->send(TrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
     EXPECT_THAT(shell.log, ElementsAre("restore", "taskbar restore", "taskbar foreground",
                                        "taskbar restore", "taskbar foreground"));
     EXPECT_EQ(restores, 2);
@@ -520,8 +520,8 @@ TEST_P(MinimizeTest, TaskbarWindowFollowsOnlyWhileShownAndHiding) {
     tray->SetOnMinimize([&](QObject*) { ++minimized; });
     tray->SetOnRestore([&](QObject*) { ++restored; });
 
-    shell.Minimize(); // the user minimizes a window: the application's notification runs
-    shell.Restore();
+    shell.minimize(); // the user minimizes a window: the application's notification runs
+    shell.restore();
     if (GetParam().taskbarTouched) {
         EXPECT_THAT(shell.log, ElementsAre("minimize", "taskbar hide", "restore", "taskbar restore",
                                            "taskbar foreground"));
@@ -539,8 +539,8 @@ INSTANTIATE_TEST_SUITE_P(Taskbar, MinimizeTest,
 
 TEST_F(TrayCompTest, TaskbarStaysHiddenAfterLogOffRemovedTheIcon) {
     auto tray = makeLoadedTray(&pictures);
-    tray->IconData().hWnd->Send(WM_ENDSESSION, 1);
-    shell.Minimize();
+    tray->IconData().hWnd->send(WM_ENDSESSION, 1);
+    shell.minimize();
     EXPECT_THAT(shell.log, ElementsAre("minimize", "taskbar hide"));
 }
 
@@ -551,11 +551,11 @@ TEST_F(TrayCompTest, NotificationsLeadToTheComponentMadeOrShownLast) {
     int secondMinimized = 0;
     first->SetOnMinimize([&](QObject*) { ++firstMinimized; });
     second->SetOnMinimize([&](QObject*) { ++secondMinimized; });
-    shell.Minimize();
-    shell.Restore();
+    shell.minimize();
+    shell.restore();
     EXPECT_EQ(secondMinimized, 1);
     first->SetVisible(true);
-    shell.Minimize();
+    shell.minimize();
     EXPECT_EQ(firstMinimized, 1);
     EXPECT_EQ(secondMinimized, 1);
 }
@@ -567,10 +567,10 @@ TEST_F(TrayCompTest, DestroyedComponentRemovesItsIconAndHearsNothingMore) {
     tray->SetOnMinimize([&](QObject*) { raised = true; });
     service.mouse(WM_LBUTTONDOWN); // still queued when the component goes
     tray.reset();
-    EXPECT_EQ(service.calls.back().op, Op::Delete);
+    EXPECT_EQ(service.calls.back().op, Op::Remove);
     EXPECT_FALSE(service.shown());
     deliverPosted();
-    shell.Minimize();
+    shell.minimize();
     EXPECT_FALSE(raised);
     EXPECT_THAT(shell.log, ElementsAre("minimize"));
 }
@@ -595,9 +595,9 @@ TEST_F(TrayCompTest, DerivedComponentReplacesASingleStep) {
     tray.SetIconIndex(1);
     tray.OnAnimation(nullptr);
     EXPECT_EQ(tray.updates, 5) << "hint, loaded, index, and the tick's index and extra update";
-    tray.IconData().hWnd->Send(TrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+    tray.IconData().hWnd->send(TrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
     shell.minimized = true;
-    shell.Restore();
+    shell.restore();
     EXPECT_EQ(tray.restores, 2);
 }
 

@@ -43,44 +43,44 @@ void say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-class HostApplication final : public QApplication, public TApplicationShell {
+class HostApplication final : public QApplication, public ApplicationShell {
 public:
     HostApplication(int& argc, char** argv) : QApplication(argc, argv) {
         setQuitOnLastWindowClosed(false);
     }
 
-    QPixmap Icon() const override { return ApplicationIcon().pixmap(16, 16); }
-    void Minimize() override {
+    QPixmap icon() const override { return applicationIcon().pixmap(16, 16); }
+    void minimize() override {
         if (minimized_)
             return;
         minimized_ = true;
         if (onMinimize_)
             onMinimize_(this);
     }
-    void Restore() override {
+    void restore() override {
         if (!minimized_)
             return;
         minimized_ = false;
         if (onRestore_)
             onRestore_(this);
     }
-    void SetOnMinimize(TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
-    void SetOnRestore(TNotifyEvent handler) override { onRestore_ = std::move(handler); }
-    void ShowTaskbarWindow(TShowCommand) override {}
-    void SetForegroundTaskbarWindow() override {}
-    void Terminate() override {
+    void setOnMinimize(TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
+    void setOnRestore(TNotifyEvent handler) override { onRestore_ = std::move(handler); }
+    void showTaskbarWindow(ShowCommand) override {}
+    void setForegroundTaskbarWindow() override {}
+    void terminate() override {
         say("terminate");
         // The loop may not run yet: the request waits for it.
         QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
     }
-    void ShowException(std::exception_ptr error) override {
+    void showException(std::exception_ptr error) override {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             say(std::string("error ") + e.what());
         }
     }
-    void ShowMessageBox(const QString& text, const QString& caption) override {
+    void showMessageBox(const QString& text, const QString& caption) override {
         say("box " + caption.toStdString() + ": " + text.toStdString());
     }
 
@@ -96,18 +96,18 @@ int main(int argc, char** argv) {
     HostApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const bool menus = arguments.contains(QStringLiteral("--menus"));
-    std::unique_ptr<TNotifyIconService> service;
+    std::unique_ptr<NotifyIconService> service;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--patience"));
         at >= 0 && at + 1 < arguments.size() && QGuiApplication::platformName() == "xcb")
-        service = std::make_unique<TXEmbedTrayService>(
+        service = std::make_unique<XEmbedTrayService>(
             std::chrono::milliseconds(arguments[at + 1].toInt()));
     else
-        service = MakeDesktopNotifyIconService();
+        service = makeDesktopNotifyIconService();
 
     QObject owner;
     TImageList ImageList(&owner);
-    ImageList.Add(OfflinePicture());
-    ImageList.Add(OnlinePicture());
+    ImageList.add(offlinePicture());
+    ImageList.add(onlinePicture());
     QMenu left;
     left.addAction(QStringLiteral("Send Message"));
     left.addSeparator();
@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
         char drained[16];
         while (::read(signalPipe[0], drained, sizeof drained) > 0) {
         }
-        TUtilityWindow::SendToAll(WM_QUERYENDSESSION);
-        TUtilityWindow::SendToAll(WM_ENDSESSION, 1);
+        UtilityWindow::sendToAll(WM_QUERYENDSESSION);
+        UtilityWindow::sendToAll(WM_ENDSESSION, 1);
         say("ended");
         application.quit();
     });

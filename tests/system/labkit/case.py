@@ -10,6 +10,7 @@ import traceback
 import unittest
 
 from . import display as display_mod
+from . import gateway as gateway_mod
 from . import net
 from . import peers
 from . import proc
@@ -82,6 +83,12 @@ class Lab:
         receiver = peers.Receiver(host, port)
         self.peers.append(receiver)
         return receiver
+
+    def gateway(self, host, **options):
+        """The gateway program's stand-in on `host` (options as for GatewayStandIn)."""
+        stand_in = gateway_mod.GatewayStandIn(host, **options)
+        self.peers.append(stand_in)
+        return stand_in
 
     def tool_receiver(self, host, tool, port=peers.PORT):
         receiver = peers.ToolReceiver(host, self.workdir, tool, port)
