@@ -105,6 +105,7 @@ class Display:
         self.xvfb = None
         self.trayer = None
         self._clipboard_owners = []
+        self._kinds = {}
 
     @property
     def name(self):
@@ -334,11 +335,17 @@ class Display:
     # -- kinds of windows -------------------------------------------------------------------
 
     def window_kind(self, wid):
-        """What the program said window `wid` is ('normal', 'dialog', 'popup_menu', 'tooltip',
-        ...: its first _NET_WM_WINDOW_TYPE, in small letters), or None."""
-        out = self.x('xprop', '-id', str(wid), '_NET_WM_WINDOW_TYPE', check=False)
-        match = re.search(r'= _NET_WM_WINDOW_TYPE_(\w+)', out)
-        return match.group(1).lower() if match else None
+        """What the program said window `wid` is ('normal', 'dialog', 'tooltip', ...: its first
+        _NET_WM_WINDOW_TYPE, in small letters), or None. Programs say it before they show the
+        window and keep it, so a shown window's kind is asked only once."""
+        wid = int(wid, 0) if isinstance(wid, str) else wid
+        if wid not in self._kinds:
+            out = self.x('xprop', '-id', str(wid), '_NET_WM_WINDOW_TYPE', check=False)
+            match = re.search(r'= _NET_WM_WINDOW_TYPE_(\w+)', out)
+            if not match:
+                return None
+            self._kinds[wid] = match.group(1).lower()
+        return self._kinds[wid]
 
     def is_tooltip(self, wid):
         return self.window_kind(wid) == 'tooltip'
