@@ -73,12 +73,17 @@ for ((run = 1; run <= runs; run++)); do
     ctest --test-dir "$build" --output-on-failure "$@" >"$log" 2>&1 || status=$?
     seconds=$(($(date +%s) - start))
     summary=$(grep -E '^[0-9]+% tests passed' "$log" || echo "no summary (ctest exit $status)")
+    # Each test's result and time, as ctest gives them.
+    line='^.*Test +#[0-9]+: ([^ ]+) \.+\** *([A-Za-z][A-Za-z ]*[a-z]) +([0-9.]+) sec$'
+    times=$(sed -nE "s/$line/\1 \2 \3 s/p" "$log" | paste -sd, | sed 's/,/, /g')
     if ((status == 0)); then
         echo "run $run: passed in ${seconds} s: $summary; load average $(load)"
+        echo "    $times"
         continue
     fi
     failed_runs=$((failed_runs + 1))
     echo "run $run: FAILED in ${seconds} s: $summary; load average $(load)"
+    echo "    $times"
     # ctest's list of failures, then what each failing test said last.
     sed -n '/^The following tests FAILED:/,$p' "$log" | sed '1d' | grep -E '^\s+[0-9]+ - ' |
         sed 's/^/    /' || true
