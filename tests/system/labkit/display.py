@@ -106,6 +106,7 @@ class Display:
         self.trayer = None
         self._clipboard_owners = []
         self._kinds = {}
+        self._panel = (None, None)
 
     @property
     def name(self):
@@ -286,10 +287,18 @@ class Display:
     # -- the tray --------------------------------------------------------------------------
 
     def tray_panel(self):
-        for wid in self.search(cls='trayer'):
-            if self.window_name(wid) == 'panel':
-                return wid
-        return None
+        """trayer's panel once it is shown. A trayer keeps its panel while it runs, so it is
+        looked for once per trayer: polls that read the tray run many times a second."""
+        trayer = self.trayer
+        if trayer is None or trayer.poll() is not None:
+            return None
+        if self._panel[0] is not trayer:
+            panel = next((wid for wid in self.search(cls='trayer')
+                          if self.window_name(wid) == 'panel'), None)
+            if panel is None:
+                return None
+            self._panel = (trayer, panel)
+        return self._panel[1]
 
     def tray_icons(self):
         """Ids of the icons docked in trayer: its 22 x 22 descendants that are mapped."""
