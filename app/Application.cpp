@@ -45,8 +45,6 @@ void TApplication::destroyForms() {
 void TApplication::endSession() {
     // The announcement reaches the hidden windows, so the tray icon removes itself.
     quillet::UtilityWindow::sendToAll(quillet::WM_ENDSESSION, 1);
-    if (onEndSession)
-        onEndSession();
     exit(0);
 }
 

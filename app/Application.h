@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The application object: title, help file, the windows it owns in creation order, the message
@@ -27,12 +28,11 @@ public:
 
     QString title;
     QString helpFileName;
-    bool showMainForm = true;
 
-    // Builds a window, points the program-wide pointer at it and runs its creation handler. An
-    // error from the creation handler is shown and start-up goes on; an error while the window is
-    // built leaves this call.
-    template <typename Form> void createForm(Form*& reference);
+    // Builds a window from what it is given, points the program-wide pointer at it and runs its
+    // creation handler. An error from the creation handler is shown and start-up goes on; an
+    // error while the window is built leaves this call.
+    template <typename Form, typename... Given> void createForm(Form*& reference, Given&&... given);
 
     // The message loop; returns when the application is told to terminate.
     void run();
@@ -41,7 +41,6 @@ public:
 
     // Ends the program as a log-off does: nothing is saved, the windows are torn down.
     void endSession();
-    std::function<void()> onEndSession;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -97,8 +96,9 @@ private:
     quillet::TNotifyEvent onRestore_;
 };
 
-template <typename Form> void TApplication::createForm(Form*& reference) {
-    auto form = std::make_unique<Form>();
+template <typename Form, typename... Given>
+void TApplication::createForm(Form*& reference, Given&&... given) {
+    auto form = std::make_unique<Form>(std::forward<Given>(given)...);
     reference = form.get();
     forms_.push_back({std::move(form), [&reference] { reference = nullptr; }});
     if constexpr (requires { reference->FormCreate(); }) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/FileDescriptor.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -18,5 +20,8 @@ private:
     void signalled();
 
     TApplication& application_;
+    // The pipe's two ends, closed when this goes, after the handlers are taken back.
+    quillet::FileDescriptor readEnd_;
+    quillet::FileDescriptor writeEnd_;
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "forms/About.h"
 #include "forms/Send.h"
 
+#include <functional>
+
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
 
@@ -22,8 +24,7 @@ int main(int argc, char* argv[]) {
         application.helpFileName = QStringLiteral("Quillet.html");
         application.createForm(Form1);
         application.createForm(AbtForm);
-        application.createForm(SndForm);
-        application.showMainForm = false;
+        application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
         application.run();
     } catch (...) {
         application.showException(std::current_exception());

@@ -1,7 +1,8 @@
 include(GoogleTest)
 
 # quillet_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [QT])
-# One GoogleTest binary; its cases are registered with CTest one by one.
+# One GoogleTest binary; its cases are registered with CTest one by one (cross-built: the binary
+# as one test, run through the emulator).
 # QT runs the binary on Qt's offscreen platform, so widget tests need no display.
 function(quillet_add_test name)
     cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -15,6 +16,14 @@ function(quillet_add_test name)
     endif()
     if(ARG_QT)
         list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(CMAKE_CROSSCOMPILING)
+        # Each start under Wine costs a good part of a second: one CTest test per binary.
+        add_test(NAME ${name} COMMAND ${name})
+        if(properties)
+            set_tests_properties(${name} PROPERTIES ${properties})
+        endif()
+        return()
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

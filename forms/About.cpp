@@ -10,9 +10,10 @@ TAbtForm* AbtForm = nullptr;
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect geometry, int pixelSize,
-                  bool bold = false) {
+void addLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, int pixelSize,
+              bool bold = false) {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -20,7 +21,6 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QRect geometry, int pixe
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(geometry);
-    return label;
 }
 
 } // namespace
@@ -35,19 +35,20 @@ TAbtForm::TAbtForm() {
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
 
-    Image1 = new QLabel(this);
+    auto* Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 3, 200, 138);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(makersPicture());
-    Label1 = makeLabel(this,
-                       QStringLiteral("Quillet is free of charge. If you like it, please put a "
-                                      "link to the maker's web site on your own page."),
-                       {208, 24, 233, 48}, 13);
-    Label2 = makeLabel(this, QStringLiteral("Quillet"), {200, 0, 108, 20}, 16, true);
-    Label3 = makeLabel(this,
-                       QStringLiteral("Found a fault, or like the program? Write to the maker "
-                                      "at quillet@example.org."),
-                       {208, 88, 238, 32}, 13);
+    addLabel(this, "Label1",
+             QStringLiteral("Quillet is free of charge. If you like it, please put a "
+                            "link to the maker's web site on your own page."),
+             {208, 24, 233, 48}, 13);
+    addLabel(this, "Label2", QStringLiteral("Quillet"), {200, 0, 108, 20}, 16, true);
+    addLabel(this, "Label3",
+             QStringLiteral("Found a fault, or like the program? Write to the maker "
+                            "at quillet@example.org."),
+             {208, 88, 238, 32}, 13);
 }
 
 // Centred the first time; later showings keep wherever the user left it.

@@ -3,6 +3,7 @@
 #include "forms/About.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
+#include "forms/MenuItem.h"
 #include "forms/Send.h"
 
 #include "core/settings/GatewaySettings.h"
@@ -24,7 +25,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 constexpr int gatewayHostMaxLength = 255;
-}
+// The left menu keeps "Send Message" and its separator; what follows them is made anew each time
+// it opens ("Status" goes the first time and lives on for the icon's double click).
+constexpr qsizetype firstGatewayItem = 2;
+} // namespace
 
 TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Quillet"));
@@ -69,20 +73,21 @@ void TForm1::finishTray() {
 
 void TForm1::createMenus() {
     PopupL = new QMenu(this);
-    SendMessage1 =
-        PopupL->addAction(QStringLiteral("Send Message"), this, &TForm1::SendMessage1Click);
-    N1 = PopupL->addSeparator();
-    Status = PopupL->addAction(QStringLiteral("Status"), this, &TForm1::StatusClick);
+    PopupL->setObjectName(QStringLiteral("PopupL"));
+    addMenuItem(PopupL, "SendMessage1", "Send Message", this, &TForm1::SendMessage1Click);
+    PopupL->addSeparator();
+    Status = addMenuItem(PopupL, "Status", "Status", this, &TForm1::StatusClick);
     Status->setToolTip(QStringLiteral("Also double click icon "));
 
     PopupR = new QMenu(this);
-    About1 = PopupR->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
-    Help1 = PopupR->addAction(QStringLiteral("Help"), this, &TForm1::Help1Click);
-    Gateway = PopupR->addAction(QStringLiteral("Gateway"), this, &TForm1::GatewayClick);
-    Receive = PopupR->addAction(QStringLiteral("Receive"), this, &TForm1::ReceiveClick);
+    PopupR->setObjectName(QStringLiteral("PopupR"));
+    addMenuItem(PopupR, "About1", "About", this, &TForm1::About1Click);
+    addMenuItem(PopupR, "Help1", "Help", this, &TForm1::Help1Click);
+    addMenuItem(PopupR, "Gateway", "Gateway", this, &TForm1::GatewayClick);
+    Receive = addMenuItem(PopupR, "Receive", "Receive", this, &TForm1::ReceiveClick);
     Receive->setCheckable(true);
     Receive->setChecked(true);
-    Exit1 = PopupR->addAction(QStringLiteral("Exit"), this, &TForm1::Exit1Click);
+    addMenuItem(PopupR, "Exit1", "Exit", this, &TForm1::Exit1Click);
 }
 
 void TForm1::FormCreate() {
@@ -103,7 +108,7 @@ void TForm1::SetIconIndex(int index) {
 
 void TForm1::GoPopupL() {
     const auto items = PopupL->actions();
-    for (qsizetype i = items.size() - 1; i >= 2; --i) {
+    for (qsizetype i = items.size() - 1; i >= firstGatewayItem; --i) {
         PopupL->removeAction(items[i]);
         if (items[i] != Status)
             items[i]->deleteLater();
@@ -115,14 +120,14 @@ void TForm1::GoPopupL() {
 void TForm1::addGatewayItem() {
     auto* item = new QAction(PopupL);
     switch (Link.GatewayState) {
-    case 0:
+    case quillet::gateway_state::offline:
         item->setText(QStringLiteral("Dial"));
-        item->setIcon(QIcon(ImageList->getIcon(1)));
+        item->setIcon(QIcon(ImageList->getIcon(onlinePicture)));
         connect(item, &QAction::triggered, this, &TForm1::PopupDialClick);
         break;
-    case 1:
+    case quillet::gateway_state::online:
         item->setText(QStringLiteral("Hang up"));
-        item->setIcon(QIcon(ImageList->getIcon(0)));
+        item->setIcon(QIcon(ImageList->getIcon(offlinePicture)));
         connect(item, &QAction::triggered, this, &TForm1::PopupHangClick);
         break;
     default:
@@ -186,12 +191,12 @@ void TForm1::StatusClick() {
 }
 
 void TForm1::PopupDialClick() {
-    Link.GatewayState = 3;
+    Link.GatewayState = quillet::gateway_state::dialAsked;
     SndForm->SendText("!D", Link.GatewayHost);
 }
 
 void TForm1::PopupHangClick() {
-    Link.GatewayState = 2;
+    Link.GatewayState = quillet::gateway_state::hangUpAsked;
     SndForm->SendText("!H", Link.GatewayHost);
 }
 

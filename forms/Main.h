@@ -37,33 +37,25 @@ public:
     void PopupDialClick();
     void PopupHangClick();
 
-    quillet::TTrayComp* Tray = nullptr;
-    QMenu* PopupL = nullptr;
-    quillet::TImageList* ImageList = nullptr;
-    QAction* SendMessage1 = nullptr;
-    QAction* N1 = nullptr;
-    QMenu* PopupR = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* About1 = nullptr;
-    QAction* Status = nullptr;
-    QAction* Gateway = nullptr;
-    QAction* Receive = nullptr;
-    QAction* Help1 = nullptr;
-
     quillet::GatewayLink Link{*this};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    quillet::TTrayComp* Tray = nullptr;
+    QMenu* PopupL = nullptr;
+    quillet::TImageList* ImageList = nullptr;
+    QMenu* PopupR = nullptr;
+    QAction* Status = nullptr;
+    QAction* Receive = nullptr;
+
     void createTray();
     void createMenus();
     void createImageList();
     void finishTray();
     void addGatewayItem();
     void popUp(QMenu* menu);
-
-    bool statusItemTakenOut_ = false;
 };
 
 extern TForm1* Form1;

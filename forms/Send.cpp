@@ -2,9 +2,10 @@
 
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
-#include "forms/Main.h"
+#include "forms/MenuItem.h"
 #include "forms/SndFormSettings.h"
 
+#include "core/gateway/GatewayLink.h"
 #include "core/settings/SendFormSettings.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 TSndForm* SndForm = nullptr;
@@ -35,7 +37,8 @@ constexpr qint64 refreshInterval = 16; // milliseconds: about one frame
 constexpr qsizetype floodLines = 8;
 } // namespace
 
-TSndForm::TSndForm() : exchange_(*this, *this, Form1->Link) {
+TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag)
+    : link_(link), receiveFlag_(std::move(receiveFlag)), exchange_(*this, *this, link) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -62,6 +65,7 @@ void TSndForm::createControls() {
     StatusBar->setSizeGripEnabled(false);
 
     Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
@@ -96,21 +100,20 @@ void TSndForm::createControls() {
 
 void TSndForm::createEditMenu() {
     EditPopup1 = new QMenu(this);
-    AddHost1 = EditPopup1->addAction(QStringLiteral("Add Host"), this, &TSndForm::AddHost1Click);
-    RemoveHost1 =
-        EditPopup1->addAction(QStringLiteral("Remove Host"), this, &TSndForm::RemoveHost1Click);
+    EditPopup1->setObjectName(QStringLiteral("EditPopup1"));
+    addMenuItem(EditPopup1, "AddHost1", "Add Host", this, &TSndForm::AddHost1Click);
+    addMenuItem(EditPopup1, "RemoveHost1", "Remove Host", this, &TSndForm::RemoveHost1Click);
     SortHosts1 =
-        EditPopup1->addAction(QStringLiteral("Sort Hosts"), this, &TSndForm::SortHosts1Click);
-    N1 = EditPopup1->addSeparator();
-    AddMessage1 =
-        EditPopup1->addAction(QStringLiteral("Add Message"), this, &TSndForm::AddMessage1Click);
-    RemoveMessage1 = EditPopup1->addAction(QStringLiteral("Remove Message"), this,
-                                           &TSndForm::RemoveMessage1Click);
-    SortMessages1 =
-        EditPopup1->addAction(QStringLiteral("Sort Messages"), this, &TSndForm::SortMessages1Click);
-    N2 = EditPopup1->addSeparator();
-    Clearreceived1 = EditPopup1->addAction(QStringLiteral("Clear Received"), this,
-                                           &TSndForm::Clearreceived1Click);
+        addMenuItem(EditPopup1, "SortHosts1", "Sort Hosts", this, &TSndForm::SortHosts1Click);
+    EditPopup1->addSeparator();
+    addMenuItem(EditPopup1, "AddMessage1", "Add Message", this, &TSndForm::AddMessage1Click);
+    addMenuItem(EditPopup1, "RemoveMessage1", "Remove Message", this,
+                &TSndForm::RemoveMessage1Click);
+    SortMessages1 = addMenuItem(EditPopup1, "SortMessages1", "Sort Messages", this,
+                                &TSndForm::SortMessages1Click);
+    EditPopup1->addSeparator();
+    addMenuItem(EditPopup1, "Clearreceived1", "Clear Received", this,
+                &TSndForm::Clearreceived1Click);
     SortHosts1->setCheckable(true);
     SortMessages1->setCheckable(true);
     connect(EditPopup1, &QMenu::aboutToShow, this, &TSndForm::EditPopup1Popup);
@@ -123,9 +126,8 @@ void TSndForm::createEditMenu() {
 void TSndForm::createUdpComponents() {
     IdUDPClient1 = std::make_unique<quillet::UdpClient>();
     IdUDPServer1 = std::make_unique<quillet::UdpServer>(
-        Application->mainThreadHandOver(),
-        [this](const quillet::ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
-        [](std::exception_ptr error) { Application->showException(error); });
+        Application->mainThreadHandOver(), std::bind_front(&TSndForm::IdUDPServer1UDPRead, this),
+        std::bind_front(&FormsApplication::showException, Application));
 }
 
 void TSndForm::FormCreate() {
@@ -134,7 +136,7 @@ void TSndForm::FormCreate() {
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
-    SendText("!S", Form1->Link.GatewayHost);
+    SendText("!S", link_.GatewayHost);
 }
 
 void TSndForm::SendText(const std::string& text, const std::string& host) {
@@ -258,7 +260,11 @@ void TSndForm::showAndBringToFront() {
 }
 
 bool TSndForm::receiveFlag() const {
-    return Form1->receiveFlag();
+    return receiveFlag_();
+}
+
+bool TSndForm::listening() const {
+    return IdUDPServer1->active();
 }
 
 // Enter in the message box sends, and the box never sees the key; Enter in the host box does not.

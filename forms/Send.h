@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,13 +20,19 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class SndFormSettings;
+namespace quillet {
+class GatewayLink;
+}
 
 // The Send/Receive window: sends a typed text to a typed host and logs what arrives.
 class TSndForm final : public QWidget, public quillet::MessageWindow, public quillet::TextSender {
     Q_OBJECT
 
 public:
-    TSndForm();
+    // State replies go to the gateway link; the Receive flag says whether a message brings the
+    // window up. Both belong to whoever creates the window.
+    TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag);
     ~TSndForm() override;
 
     // Run once by the application right after construction.
@@ -46,12 +53,8 @@ public:
     void SortMessages1Click();
     void Clearreceived1Click();
 
-    // The window's outer bounds, frame and caption included, as the settings file keeps them.
-    QRect outerBounds() const { return frameGeometry(); }
-    void setOuterPosition(QPoint topLeft);
-    void setOuterSize(QSize size);
-    ListBox& hostList() { return *hostList_; }
-    ListBox& messageList() { return *messageList_; }
+    // Whether the window listens for datagrams: false after a start whose port was taken.
+    bool listening() const;
 
     // MessageWindow
     std::string hostText() const override;
@@ -63,25 +66,6 @@ public:
     void showAndBringToFront() override;
     bool receiveFlag() const override;
 
-    QPlainTextEdit* Rx = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QComboBox* ToHost = nullptr;
-    QComboBox* Msg = nullptr;
-    QPushButton* SndBtn = nullptr;
-    QMenu* EditPopup1 = nullptr;
-    QAction* AddHost1 = nullptr;
-    QAction* RemoveHost1 = nullptr;
-    QAction* SortHosts1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* AddMessage1 = nullptr;
-    QAction* RemoveMessage1 = nullptr;
-    QAction* SortMessages1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Clearreceived1 = nullptr;
-    std::unique_ptr<quillet::UdpClient> IdUDPClient1;
-    std::unique_ptr<quillet::UdpServer> IdUDPServer1;
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +73,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The settings load and save reach the window's bounds, lists and ports.
+    friend class SndFormSettings;
+
+    QPlainTextEdit* Rx = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QComboBox* ToHost = nullptr;
+    QComboBox* Msg = nullptr;
+    QPushButton* SndBtn = nullptr;
+    QMenu* EditPopup1 = nullptr;
+    QAction* SortHosts1 = nullptr;
+    QAction* SortMessages1 = nullptr;
+    std::unique_ptr<quillet::UdpClient> IdUDPClient1;
+    std::unique_ptr<quillet::UdpServer> IdUDPServer1;
+
+    // The window's outer bounds, frame and caption included, as the settings file keeps them.
+    QRect outerBounds() const { return frameGeometry(); }
+    void setOuterPosition(QPoint topLeft);
+    void setOuterSize(QSize size);
+
     void createControls();
     void createEditMenu();
     void createUdpComponents();
@@ -96,6 +100,8 @@ private:
     void scheduleRefresh();
     void refresh();
 
+    quillet::GatewayLink& link_;
+    std::function<bool()> receiveFlag_;
     quillet::MessageExchange exchange_;
     std::unique_ptr<ListBox> hostList_;
     std::unique_ptr<ListBox> messageList_;

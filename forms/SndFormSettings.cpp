@@ -35,11 +35,11 @@ void SndFormSettings::setWidth(std::int32_t width) {
 }
 
 quillet::TextList& SndFormSettings::hostList() {
-    return form_.hostList().list();
+    return form_.hostList_->list();
 }
 
 quillet::TextList& SndFormSettings::messageList() {
-    return form_.messageList().list();
+    return form_.messageList_->list();
 }
 
 std::int32_t SndFormSettings::clientPort() const {

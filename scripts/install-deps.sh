@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Quillet need on Debian 12; quick when all is there.
+# Installs what Quillet needs on Debian 12; quick when all is there.
+#   install-deps.sh run    what building and running the program need (scripts/run.sh)
+#   install-deps.sh test   that and what the tests, checks, sanitizers and fuzzing need
 set -euo pipefail
+purpose=${1:-test}
 
-packages=(
+run_packages=(
     # build
-    cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
+    cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev
+    # a desktop without a display: virtual display, tray host, and the probe for its start
+    xvfb trayer x11-utils
+)
+test_packages=(
+    # tests and checks
+    libgtest-dev libgmock-dev clang-format
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
-    # a desktop without a display: virtual display, tray host
-    xvfb trayer
+    # the Windows build and its tests: MinGW-w64 (posix threads), GoogleTest's sources, Wine
+    g++-mingw-w64-x86-64-posix googletest wine wine64
     # system tests: the user's hands and eyes, and real peers
-    xdotool x11-utils x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
+    xdotool x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
 )
+
+case "$purpose" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake --preset release >/dev/null
+scripts/install-deps.sh run
+cmake --preset release -DQUILLET_TESTS=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)" --target quillet
 program=$PWD/build/release/bin/quillet
 

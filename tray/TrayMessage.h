@@ -18,7 +18,6 @@ inline constexpr std::uint32_t WM_ENDSESSION = 22;
 inline constexpr std::uint32_t WM_USER = 1024;
 
 // Mouse actions, as the notification-icon service reports them in a callback's LParam.
-inline constexpr std::intptr_t WM_MOUSEMOVE = 512;
 inline constexpr std::intptr_t WM_LBUTTONDOWN = 513;
 inline constexpr std::intptr_t WM_LBUTTONUP = 514;
 inline constexpr std::intptr_t WM_LBUTTONDBLCLK = 515;

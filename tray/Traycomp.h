@@ -46,7 +46,6 @@ public:
               bool designing = false);
     ~TTrayComp() override;
 
-    bool Designing() const { return designing_; }
     const TNotifyIconData& IconData() const { return FIconData; }
     const QPixmap& Icon() const { return FIcon; }
 

@@ -12,6 +12,7 @@
 #include "forms/About.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
+#include "forms/SndFormSettings.h"
 #include "tray/NotifyIconService.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -145,9 +147,14 @@ Result socatReceiver(std::uint16_t port, int count) {
             seconds(last - start)};
 }
 
+// The Send/Receive window's log, found by its control's name.
+QTextDocument* logDocument() {
+    return SndForm->findChild<QPlainTextEdit*>(QStringLiteral("Rx"))->document();
+}
+
 int logLines() {
-    const int blocks = SndForm->Rx->document()->blockCount();
-    return SndForm->Rx->document()->isEmpty() ? 0 : blocks;
+    const int blocks = logDocument()->blockCount();
+    return logDocument()->isEmpty() ? 0 : blocks;
 }
 
 // Runs the event loop until the log has stopped growing for a while.
@@ -258,7 +265,7 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
 Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress) {
     SndForm->Clearreceived1Click();
     std::vector<double> micros;
-    QTextDocument* log = SndForm->Rx->document();
+    QTextDocument* log = logDocument();
     int seen = 0;
     QEventLoop loop;
     QObject::connect(log, &QTextDocument::contentsChanged, &loop, [&] {
@@ -352,7 +359,7 @@ int main(int argc, char* argv[]) {
     application.useNotifyIconService(std::make_unique<NoTray>());
     application.createForm(Form1);
     application.createForm(AbtForm);
-    application.createForm(SndForm);
+    application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
     QEventLoop settle; // let the start-up status request pass
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
@@ -362,11 +369,11 @@ int main(int argc, char* argv[]) {
         application.destroyForms();
         return 0;
     }
-    if (!SndForm->IdUDPServer1->active()) {
+    if (!SndForm->listening()) {
         std::fprintf(stderr, "the program's port is taken; run this in a namespace of its own\n");
         return 1;
     }
-    const auto port = static_cast<std::uint16_t>(SndForm->IdUDPClient1->port());
+    const auto port = static_cast<std::uint16_t>(SndFormSettings(*SndForm).clientPort());
     int stream = 200000;
     const char* peerNamespace = nullptr;
     const char* ownAddress = nullptr;

@@ -7,9 +7,22 @@
 
 namespace quillet {
 
-// Shows the gateway's state in the tray: picture 0 offline, picture 1 online.
+// The link states this copy can believe the gateway to be in. A reply may carry any digit, so
+// the link state holds 0 to 9; the numbers beyond these four are states the gateway reports that
+// this program has no name for.
+namespace gateway_state {
+inline constexpr std::uint8_t offline = 0;
+inline constexpr std::uint8_t online = 1;
+inline constexpr std::uint8_t hangUpAsked = 2;
+inline constexpr std::uint8_t dialAsked = 3;
+} // namespace gateway_state
+
+// Shows the gateway's state in the tray, as a picture of the image list.
 class GatewayIcon {
 public:
+    static constexpr int offlinePicture = 0;
+    static constexpr int onlinePicture = 1;
+
     virtual ~GatewayIcon() = default;
     virtual void SetIconIndex(int index) = 0;
 };
@@ -19,8 +32,8 @@ class GatewayLink final : public StateReplySink {
 public:
     explicit GatewayLink(GatewayIcon& icon) : icon_(icon) {}
 
-    std::string GatewayHost;       // as the user typed it; replies must come from exactly this
-    std::uint8_t GatewayState = 0; // 0 offline, 1 online, 2 hang-up asked, 3 dial asked, ...
+    std::string GatewayHost; // as the user typed it; replies must come from exactly this
+    std::uint8_t GatewayState = gateway_state::offline; // a gateway_state, or 4 to 9
 
     // Counts only when `sender` equals GatewayHost byte for byte.
     void ApplyStateReply(const std::string& sender, char digit) override;

@@ -11,7 +11,6 @@ public:
     using std::runtime_error::runtime_error;
 
     // "Socket Error # <number>\r\n<description>", the form every refusal of the socket layer takes.
-    static NetError fromErrno(int number);
     static NetError socketError(int number, const std::string& description);
 };
 

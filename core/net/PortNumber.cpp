@@ -1,14 +1,12 @@
 #include "core/net/PortNumber.h"
 
-#include "core/net/NetError.h"
-
-#include <cerrno>
+#include "core/net/SocketCalls.h"
 
 namespace quillet {
 
 std::uint16_t checkedPortNumber(std::int32_t port) {
     if (port < 0 || port > 65535)
-        throw NetError::fromErrno(EINVAL);
+        throw socket_calls::invalidArgument();
     return static_cast<std::uint16_t>(port);
 }
 

@@ -1,29 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 namespace quillet {
 
-// Owns one file descriptor and closes it exactly once.
+// Owns one socket of the system (a file descriptor on Linux, a SOCKET on Windows) and closes it
+// exactly once.
 class SocketHandle {
 public:
+    // Wide enough for both; Windows' INVALID_SOCKET has the same bits as -1.
+    using Native = std::intptr_t;
+    static constexpr Native invalid = -1;
+
     SocketHandle() = default;
-    explicit SocketHandle(int fd) : fd_(fd) {}
-    SocketHandle(SocketHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    explicit SocketHandle(Native socket) : socket_(socket) {}
+    SocketHandle(SocketHandle&& other) noexcept : socket_(std::exchange(other.socket_, invalid)) {}
     SocketHandle& operator=(SocketHandle&& other) noexcept;
     SocketHandle(const SocketHandle&) = delete;
     SocketHandle& operator=(const SocketHandle&) = delete;
     ~SocketHandle() { reset(); }
 
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
+    Native get() const { return socket_; }
+    bool valid() const { return socket_ != invalid; }
     void reset();
 
 private:
-    int fd_ = -1;
-};
+    static void closeNative(Native socket);
 
-// An IPv4 datagram socket with broadcast allowed; throws "Cannot allocate socket." on failure.
-SocketHandle openBroadcastUdpSocket();
+    Native socket_ = invalid;
+};
 
 } // namespace quillet

@@ -1,34 +1,16 @@
 #include "core/net/UdpClient.h"
 
 #include "core/net/HostResolver.h"
-#include "core/net/NetError.h"
 #include "core/net/PortNumber.h"
-
-#include <cerrno>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "core/net/SocketCalls.h"
 
 namespace quillet {
 
-UdpClient::UdpClient() : socket_(openBroadcastUdpSocket()) {}
+UdpClient::UdpClient() : socket_(socket_calls::openBroadcastUdpSocket()) {}
 
 void UdpClient::send(std::string_view payload) const {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(checkedPortNumber(port_));
-    to.sin_addr.s_addr = htonl(resolveHost(host_).value);
-
-    const ssize_t sent = ::sendto(socket_.get(), payload.data(), payload.size(), MSG_NOSIGNAL,
-                                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    if (sent < 0) {
-        if (errno == EMSGSIZE)
-            throw NetError(net_text::packageTooBig);
-        throw NetError::fromErrno(errno);
-    }
-    if (static_cast<std::size_t>(sent) != payload.size())
-        throw NetError(net_text::notAllBytesSent);
+    const std::uint16_t port = checkedPortNumber(port_);
+    socket_calls::sendDatagram(socket_, payload, resolveHost(host_), port);
 }
 
 } // namespace quillet

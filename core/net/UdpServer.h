@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/DatagramWatch.h"
 #include "core/net/HandOver.h"
 #include "core/net/ReceivedDatagram.h"
 #include "core/net/SocketHandle.h"
@@ -22,7 +23,7 @@ namespace quillet {
 // at a fraction of the cost per datagram.
 class UdpServer final {
 public:
-    static constexpr std::size_t bufferSize = 8192;
+    static constexpr std::size_t bufferSize = DatagramWatch::bufferSize;
 
     using ReadHandler = std::function<void(const ReceivedDatagram&)>;
     // Gets what a read handler throws; the datagrams after it are still handled.
@@ -52,7 +53,7 @@ private:
     ErrorHandler onError_;
     std::int32_t defaultPort_ = 8202;
     SocketHandle socket_;
-    SocketHandle wakeUp_;
+    std::unique_ptr<DatagramWatch> watch_;
     std::shared_ptr<Shared> shared_;
     std::thread listener_;
 };

@@ -1,77 +1,29 @@
 #include "core/settings/IniStore.h"
 
-#include "core/settings/FileDescriptor.h"
+#include "core/settings/FileAccess.h"
 #include "core/settings/IniValue.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace quillet {
-namespace {
 
-std::string fullPath(std::string path) {
-    std::error_code error;
-    auto absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
-}
-
-enum class ReadResult { Missing, Read, Unreadable };
-
-ReadResult readWholeFile(const std::string& path, std::string& bytes) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        return ReadResult::Unreadable;
-    }
-    // Read straight into place; the size is a hint only, the file may change meanwhile.
-    std::size_t used = 0;
-    bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
-    for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t count = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return ReadResult::Unreadable;
-        }
-        if (count == 0) {
-            bytes.resize(used);
-            return ReadResult::Read;
-        }
-        used += static_cast<std::size_t>(count);
-    }
-}
-
-} // namespace
-
-IniStore::IniStore(std::string path) : path_(fullPath(std::move(path))) {}
+IniStore::IniStore(std::string path) : path_(file_access::fullPath(path)) {}
 
 IniStore::~IniStore() = default;
 
 const IniDocument& IniStore::document() const {
     if (!document_) {
         std::string bytes;
-        switch (readWholeFile(path_, bytes)) {
-        case ReadResult::Missing:
+        switch (file_access::readWholeFile(path_, bytes)) {
+        case file_access::ReadResult::Missing:
             state_ = FileState::Missing;
             break;
-        case ReadResult::Read:
+        case file_access::ReadResult::Read:
             state_ = FileState::Read;
             break;
-        case ReadResult::Unreadable:
+        case file_access::ReadResult::Unreadable:
             // Reads give their defaults; a write must not replace what it could not see.
             state_ = FileState::Unreadable;
             bytes.clear();

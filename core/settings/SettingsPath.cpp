@@ -1,10 +1,12 @@
 #include "core/settings/SettingsPath.h"
 
+#include "core/settings/SystemPath.h"
+
 namespace quillet {
 
 std::string settingsPathFor(std::string_view executablePath) {
-    const auto slash = executablePath.rfind('/');
-    const auto nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const auto separator = executablePath.find_last_of(system_path::folderSeparators());
+    const auto nameStart = separator == std::string_view::npos ? 0 : separator + 1;
     auto dot = executablePath.rfind('.');
     if (dot == std::string_view::npos || dot < nameStart) {
         dot = executablePath.size();

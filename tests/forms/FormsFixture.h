@@ -5,10 +5,12 @@
 #include "tests/tray/FakeApplicationShell.h"
 #include "tests/tray/FakeNotifyIconService.h"
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,14 @@ public:
     quillet::NotifyIconService& notifyIconService() override { return notifyIcons; }
     void post(std::function<void()> job) override;
 };
+
+// A window's control, found by its name as the window's design gives it.
+template <typename Control> Control* control(const QObject* window, const char* name) {
+    auto* found = window->findChild<Control*>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("the window has no control named ") + name);
+    return found;
+}
 
 // A port that nothing on loopback holds right now.
 int freeUdpPort();

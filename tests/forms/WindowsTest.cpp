@@ -3,6 +3,7 @@
 #include "forms/About.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
+#include "forms/SndFormSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "core/gateway/GatewayLink.h"
 #include "core/net/NetError.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ protected:
         Form1 = new TForm1;
         Form1->FormCreate();
         AbtForm = new TAbtForm;
-        SndForm = new TSndForm;
+        SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
         SndForm->FormCreate();
     }
 
@@ -69,7 +71,8 @@ protected:
     }
 
     bool logHolds(const QString& line) {
-        return waitUntil([&] { return SndForm->Rx->toPlainText().contains(line); });
+        return waitUntil(
+            [&] { return control<QPlainTextEdit>(SndForm, "Rx")->toPlainText().contains(line); });
     }
 
     QTemporaryDir folder;
@@ -82,107 +85,114 @@ protected:
 
 TEST_F(Windows, EnterInTheMessageBoxSendsAndEnterInTheHostBoxDoesNot) {
     start();
-    SndForm->ToHost->setEditText(QStringLiteral("127.0.0.1"));
-    SndForm->Msg->setEditText(QStringLiteral("first"));
-    QTest::keyClick(SndForm->ToHost->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("first"));
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("first"));
+    QTest::keyClick(control<QComboBox>(SndForm, "ToHost")->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QStringLiteral("first"));
 
-    QTest::keyClick(SndForm->Msg->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(SndForm->Msg->currentText(), QString());
-    EXPECT_EQ(SndForm->Msg->count(), 0) << "the message list is not touched";
+    QTest::keyClick(control<QComboBox>(SndForm, "Msg")->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QString());
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->count(), 0) << "the message list is not touched";
     ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: first")));
-    EXPECT_EQ(SndForm->Rx->document()->blockCount(), 1) << "Enter in the host box sent something";
-    EXPECT_EQ(SndForm->StatusBar->currentMessage(),
+    EXPECT_EQ(control<QPlainTextEdit>(SndForm, "Rx")->document()->blockCount(), 1)
+        << "Enter in the host box sent something";
+    EXPECT_EQ(control<QStatusBar>(SndForm, "StatusBar")->currentMessage(),
               QStringLiteral("Message Received from 127.0.0.1"));
     EXPECT_TRUE(SndForm->isVisible()) << "a message brings the window up while Receive is on";
 }
 
 TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
     start();
-    SndForm->ToHost->setEditText(QStringLiteral("no such host")); // refused without a lookup
-    SndForm->Msg->setEditText(QStringLiteral("kept"));
+    control<QComboBox>(SndForm, "ToHost")
+        ->setEditText(QStringLiteral("no such host")); // refused without a lookup
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("kept"));
     EXPECT_THROW(SndForm->SndBtnClick(), std::exception);
-    EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("kept"));
-    EXPECT_EQ(SndForm->StatusBar->currentMessage(), QString());
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QStringLiteral("kept"));
+    EXPECT_EQ(control<QStatusBar>(SndForm, "StatusBar")->currentMessage(), QString());
 }
 
 TEST_F(Windows, WithReceiveOffAMessageIsAnsweredAndTheWindowStaysHidden) {
     start();
-    Form1->Receive->trigger();
+    control<QAction>(Form1, "Receive")->trigger();
     ASSERT_FALSE(Form1->receiveFlag());
     SndForm->SendText("hello", "127.0.0.1");
     // Our own copy answers itself; the answer is a system message, which always shows.
     ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: System Message >> Receive turned off")));
-    EXPECT_TRUE(SndForm->Rx->toPlainText().startsWith(QStringLiteral("127.0.0.1: hello\n")));
+    EXPECT_TRUE(control<QPlainTextEdit>(SndForm, "Rx")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("127.0.0.1: hello\n")));
     EXPECT_TRUE(SndForm->isVisible());
 }
 
 TEST_F(Windows, StartWithoutSettingsUsesTheDefaults) {
     start();
-    EXPECT_EQ(SndForm->outerBounds(), QRect(100, 100, 400, 300));
+    EXPECT_EQ(SndForm->frameGeometry(), QRect(100, 100, 400, 300));
     EXPECT_EQ(Form1->Link.GatewayHost, "");
     EXPECT_FALSE(SndForm->isVisible());
-    EXPECT_TRUE(SndForm->IdUDPServer1->active());
+    EXPECT_TRUE(SndForm->listening());
 }
 
 TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
     start("Top=-20\r\nLeft=3000\r\nHeight=250\r\nWidth=700\r\nHSort=2\r\n"
           "[Hosts]\r\n0=zeta\r\nb=Alpha\r\n7=mid\r\n[Messages]\r\n0=second\r\n1=first\r\n"
           "[DUN]\r\nGateway=127.0.0.9 \r\n");
-    EXPECT_EQ(SndForm->outerBounds(), QRect(3000, -20, 700, 250));
+    EXPECT_EQ(SndForm->frameGeometry(), QRect(3000, -20, 700, 250));
     EXPECT_EQ(
-        dropDownItems(SndForm->ToHost),
+        dropDownItems(control<QComboBox>(SndForm, "ToHost")),
         (QStringList{QStringLiteral("Alpha"), QStringLiteral("mid"), QStringLiteral("zeta")}));
-    EXPECT_EQ(dropDownItems(SndForm->Msg),
+    EXPECT_EQ(dropDownItems(control<QComboBox>(SndForm, "Msg")),
               (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
     EXPECT_EQ(Form1->Link.GatewayHost, "127.0.0.9");
 
-    EXPECT_FALSE(SndForm->SortHosts1->isChecked()) << "the marks follow at the first opening";
+    EXPECT_FALSE(control<QAction>(SndForm, "SortHosts1")->isChecked())
+        << "the marks follow at the first opening";
     SndForm->EditPopup1Popup();
-    EXPECT_TRUE(SndForm->SortHosts1->isChecked());
-    EXPECT_FALSE(SndForm->SortMessages1->isChecked());
-    SndForm->SortHosts1->trigger();
-    EXPECT_FALSE(SndForm->hostList().list().sorted());
+    EXPECT_TRUE(control<QAction>(SndForm, "SortHosts1")->isChecked());
+    EXPECT_FALSE(control<QAction>(SndForm, "SortMessages1")->isChecked());
+    control<QAction>(SndForm, "SortHosts1")->trigger();
+    EXPECT_FALSE(SndFormSettings(*SndForm).hostList().sorted());
 }
 
 TEST_F(Windows, EditMenuChangesTheListsButNeverTheBoxesText) {
     start();
-    SndForm->ToHost->setEditText(QStringLiteral("alpha"));
-    SndForm->AddHost1->trigger();
-    SndForm->ToHost->setEditText(QStringLiteral("ALPHA"));
-    SndForm->AddHost1->trigger();
-    EXPECT_EQ(dropDownItems(SndForm->ToHost), QStringList{QStringLiteral("alpha")});
-    EXPECT_EQ(SndForm->ToHost->currentText(), QStringLiteral("ALPHA"));
-    SndForm->RemoveHost1->trigger();
-    EXPECT_EQ(SndForm->ToHost->count(), 0);
-    EXPECT_EQ(SndForm->ToHost->currentText(), QStringLiteral("ALPHA"));
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("alpha"));
+    control<QAction>(SndForm, "AddHost1")->trigger();
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("ALPHA"));
+    control<QAction>(SndForm, "AddHost1")->trigger();
+    EXPECT_EQ(dropDownItems(control<QComboBox>(SndForm, "ToHost")),
+              QStringList{QStringLiteral("alpha")});
+    EXPECT_EQ(control<QComboBox>(SndForm, "ToHost")->currentText(), QStringLiteral("ALPHA"));
+    control<QAction>(SndForm, "RemoveHost1")->trigger();
+    EXPECT_EQ(control<QComboBox>(SndForm, "ToHost")->count(), 0);
+    EXPECT_EQ(control<QComboBox>(SndForm, "ToHost")->currentText(), QStringLiteral("ALPHA"));
 
-    SndForm->Msg->setEditText(QStringLiteral("see you"));
-    SndForm->AddMessage1->trigger();
-    EXPECT_EQ(dropDownItems(SndForm->Msg), QStringList{QStringLiteral("see you")});
-    SndForm->RemoveMessage1->trigger();
-    EXPECT_EQ(SndForm->Msg->count(), 0);
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("see you"));
+    control<QAction>(SndForm, "AddMessage1")->trigger();
+    EXPECT_EQ(dropDownItems(control<QComboBox>(SndForm, "Msg")),
+              QStringList{QStringLiteral("see you")});
+    control<QAction>(SndForm, "RemoveMessage1")->trigger();
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->count(), 0);
 }
 
 TEST_F(Windows, ClearReceivedEmptiesOnlyTheLog) {
     start();
     SndForm->SendText("to clear", "127.0.0.1");
     ASSERT_TRUE(logHolds(QStringLiteral("to clear")));
-    SndForm->Msg->setEditText(QStringLiteral("typed"));
-    SndForm->Clearreceived1->trigger();
-    EXPECT_TRUE(SndForm->Rx->toPlainText().isEmpty());
-    EXPECT_EQ(SndForm->Msg->currentText(), QStringLiteral("typed"));
-    EXPECT_EQ(SndForm->ToHost->currentText(), QStringLiteral("127.0.0.1"));
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("typed"));
+    control<QAction>(SndForm, "Clearreceived1")->trigger();
+    EXPECT_TRUE(control<QPlainTextEdit>(SndForm, "Rx")->toPlainText().isEmpty());
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(control<QComboBox>(SndForm, "ToHost")->currentText(), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(Windows, ClosingTheWindowSavesItsSettingsAndHidesIt) {
     start("[DUN]\r\nGateway=LocalHost\r\n");
     SndForm->showAndBringToFront();
     ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
-    SndForm->setOuterPosition({40, 50});
-    SndForm->ToHost->setEditText(QStringLiteral("b=c"));
-    SndForm->AddHost1->trigger();
-    SndForm->SortMessages1->trigger();
+    SndForm->move(40, 50); // a window's position is that of its frame
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("b=c"));
+    control<QAction>(SndForm, "AddHost1")->trigger();
+    control<QAction>(SndForm, "SortMessages1")->trigger();
     SndForm->close();
     EXPECT_FALSE(SndForm->isVisible());
     const std::string saved = readFile(settingsFile);
@@ -204,13 +214,13 @@ TEST_F(Windows, FailedSaveKeepsTheWindowOpenAndTheProgramRunning) {
 
     SndForm->close();
     EXPECT_TRUE(SndForm->isVisible());
-    Form1->Exit1->trigger();
+    control<QAction>(Form1, "Exit1")->trigger();
     EXPECT_EQ(app->terminateRequests, 0);
     const std::string expected = "Unable to write to " + app->settingsPath + ".";
     EXPECT_EQ(app->errors, (std::vector<std::string>{expected, expected}));
 
     app->settingsPath = settingsFile;
-    Form1->Exit1->trigger();
+    control<QAction>(Form1, "Exit1")->trigger();
     EXPECT_EQ(app->terminateRequests, 1);
 }
 
@@ -235,13 +245,62 @@ TEST_F(Windows, PortTakenAtStartIsOneErrorAndSendingStillWorks) {
     Form1 = new TForm1;
     Form1->FormCreate();
     AbtForm = new TAbtForm;
-    SndForm = new TSndForm;
+    SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
     EXPECT_THROW(SndForm->FormCreate(), quillet::NetError);
-    EXPECT_FALSE(SndForm->IdUDPServer1->active());
+    EXPECT_FALSE(SndForm->listening());
     EXPECT_NO_THROW(SndForm->SendText("still sends", "127.0.0.1"));
     char buffer[64] = {};
     EXPECT_EQ(::recv(blocker, buffer, sizeof buffer, MSG_DONTWAIT), 11);
     EXPECT_STREQ(buffer, "still sends");
     EXPECT_EQ(::recv(blocker, buffer, sizeof buffer, MSG_DONTWAIT), -1) << "no status request";
     ::close(blocker);
+}
+
+namespace {
+
+// Remembers the pictures the gateway link asks for.
+class RecordingGatewayIcon final : public quillet::GatewayIcon {
+public:
+    void SetIconIndex(int index) override { indexes.push_back(index); }
+    std::vector<int> indexes;
+};
+
+} // namespace
+
+// The Send/Receive window needs no main window: the gateway link and the Receive flag come from
+// whoever builds it.
+TEST(SendWindowAlone, TakesItsGatewayLinkAndReceiveFlagFromItsCreator) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const int port = freeUdpPort();
+    const std::string settingsFile = folder.filePath(QStringLiteral("quillet.ini")).toStdString();
+    std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n";
+    RecordingApplication app(settingsFile);
+    RecordingGatewayIcon icon;
+    quillet::GatewayLink link(icon);
+    link.GatewayHost = "127.0.0.1";
+    bool receive = false;
+    {
+        TSndForm window(link, [&receive] { return receive; });
+        window.FormCreate(); // its status request goes to the gateway, which is this window
+        ASSERT_TRUE(window.listening());
+        window.SendText("!1", "127.0.0.1");
+        ASSERT_TRUE(waitUntil([&] { return !icon.indexes.empty(); }));
+        EXPECT_EQ(link.GatewayState, quillet::gateway_state::online);
+        EXPECT_EQ(icon.indexes, std::vector<int>{quillet::GatewayIcon::onlinePicture});
+
+        const auto* log = control<QPlainTextEdit>(&window, "Rx");
+        window.SendText("hello", "127.0.0.1");
+        ASSERT_TRUE(waitUntil(
+            [&] { return log->toPlainText().contains(QStringLiteral("Receive turned off")); }));
+        EXPECT_TRUE(log->toPlainText().startsWith(QStringLiteral("127.0.0.1: hello\n")));
+
+        receive = true;
+        window.hide();
+        window.SendText("again", "127.0.0.1");
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("127.0.0.1: again")));
+        EXPECT_EQ(log->toPlainText().count(QStringLiteral("Receive turned off")), 1);
+    }
+    EXPECT_TRUE(app.errors.empty());
 }

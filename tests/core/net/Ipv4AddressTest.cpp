@@ -2,6 +2,8 @@
 #include "core/net/HostResolver.h"
 #include "core/net/NetError.h"
 
+#include "tests/core/net/SocketSystem.h"
+
 #include <gtest/gtest.h>
 
 using quillet::Ipv4Address;
@@ -55,6 +57,6 @@ TEST(HostResolver, FailedLookupRaisesSocketError) {
         quillet::resolveHost("no such host");
         FAIL() << "lookup of a malformed name succeeded";
     } catch (const quillet::NetError& error) {
-        EXPECT_STREQ(error.what(), "Socket Error # 2\r\nName or service not known");
+        EXPECT_EQ(error.what(), quillet::testing::unknownHostText());
     }
 }

@@ -2,6 +2,8 @@
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 
+#include "tests/core/net/SocketSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,11 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using quillet::NetError;
@@ -83,19 +80,6 @@ private:
     std::vector<ReceivedDatagram> received_;
 };
 
-// A port nobody holds right now on loopback.
-std::int32_t freePort() {
-    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 std::string errorText(const std::function<void()>& action) {
     try {
         action();
@@ -108,7 +92,7 @@ std::string errorText(const std::function<void()>& action) {
 class UdpLoopback : public testing::Test {
 protected:
     void SetUp() override {
-        port = freePort();
+        port = quillet::testing::freeUdpPort();
         server.setDefaultPort(port);
         server.open();
         client.setPort(port);
@@ -193,6 +177,10 @@ TEST_F(UdpLoopback, SecondServerOnTheSamePortIsRefused) {
     EXPECT_FALSE(second.active());
 }
 
+TEST_F(UdpLoopback, NoOtherProgramSharesThePort) {
+    EXPECT_FALSE(quillet::testing::anotherProgramCanShare(port));
+}
+
 TEST_F(UdpLoopback, ServerCanBeReopenedAfterClose) {
     server.close();
     EXPECT_FALSE(server.active());
@@ -209,16 +197,16 @@ TEST(UdpServer, PortsOutsideTheUdpRangeAreRefused) {
         EXPECT_EQ(errorText([&] { server.open(); }), "No bindings specified.") << port;
     }
     server.setDefaultPort(70000);
-    EXPECT_EQ(errorText([&] { server.open(); }), "Socket Error # 22\r\nInvalid argument");
+    EXPECT_EQ(errorText([&] { server.open(); }), quillet::testing::invalidArgumentText());
 }
 
 TEST(UdpClient, SendErrorsCarryTheUsersTexts) {
     UdpClient client;
     client.setHost("127.0.0.1");
-    client.setPort(freePort());
+    client.setPort(quillet::testing::freeUdpPort());
     EXPECT_EQ(errorText([&] { client.send(std::string(70000, 'x')); }), "Package Size Too Big.");
     client.setPort(70000);
-    EXPECT_EQ(errorText([&] { client.send("x"); }), "Socket Error # 22\r\nInvalid argument");
+    EXPECT_EQ(errorText([&] { client.send("x"); }), quillet::testing::invalidArgumentText());
 }
 
 TEST(UdpServerTeardown, CloseDropsABatchTheMainThreadHasNotRunAndNeverWaitsForIt) {
@@ -226,7 +214,7 @@ TEST(UdpServerTeardown, CloseDropsABatchTheMainThreadHasNotRunAndNeverWaitsForIt
     int handled = 0;
     UdpServer server{handOver, [&](const ReceivedDatagram&) { ++handled; },
                      [](std::exception_ptr) {}};
-    const auto port = freePort();
+    const auto port = quillet::testing::freeUdpPort();
     server.setDefaultPort(port);
     server.open();
     UdpClient client;
@@ -245,7 +233,7 @@ TEST(UdpServerTeardown, ListenerReadsTheNextBatchOnlyAfterTheLastWasHandled) {
     std::vector<std::string> handled;
     UdpServer server{handOver, [&](const ReceivedDatagram& d) { handled.push_back(d.payload); },
                      [](std::exception_ptr) {}};
-    const auto port = freePort();
+    const auto port = quillet::testing::freeUdpPort();
     server.setDefaultPort(port);
     server.open();
     UdpClient client;
@@ -260,4 +248,27 @@ TEST(UdpServerTeardown, ListenerReadsTheNextBatchOnlyAfterTheLastWasHandled) {
     ASSERT_TRUE(handOver.waitForJob(5s));
     handOver.runAll();
     EXPECT_EQ(handled, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(UdpServerBatches, EverythingQueuedWhileABatchIsHandledComesAsTheNextOne) {
+    QueuedHandOver handOver;
+    std::vector<std::string> handled;
+    UdpServer server{handOver, [&](const ReceivedDatagram& d) { handled.push_back(d.payload); },
+                     [](std::exception_ptr) {}};
+    const auto port = quillet::testing::freeUdpPort();
+    server.setDefaultPort(port);
+    server.open();
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(port);
+    client.send("first");
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    const std::vector<std::string> queued{"a", "b", "c", "d", "e"};
+    for (const auto& text : queued)
+        client.send(text);
+    std::this_thread::sleep_for(200ms); // loopback delivers them all meanwhile
+    handOver.runAll();
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    handOver.runAll();
+    EXPECT_EQ(handled, (std::vector<std::string>{"first", "a", "b", "c", "d", "e"}));
 }

@@ -121,7 +121,7 @@ TEST_F(HandEditedFile, MissingFileGivesDefaultsAndStaysMissing) {
 
 TEST_F(HandEditedFile, FolderInPlaceOfFileGivesDefaults) {
     const std::string folder = dir.file("quillet.ini.d");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(testing::nativePath(folder)));
     const IniStore s(folder);
     EXPECT_EQ(s.readInteger("MsgBox", "Top", 100), 100);
 }

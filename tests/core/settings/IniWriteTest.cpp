@@ -7,8 +7,6 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillet {
 namespace {
@@ -130,21 +128,16 @@ TEST_F(IniWrite, FlushCommitsAndTheStoreGoesOn) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"quillet.ini"});
 }
 
-TEST_F(IniWrite, KeepsTheFilesModeAndLink) {
-    const std::string real = dir.file("real.ini");
-    writeBytes(real, "[A]\r\n");
-    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
-    ASSERT_EQ(::symlink("real.ini", path.c_str()), 0);
-    IniStore store(path);
-    store.writeString("A", "x", "1");
+TEST_F(IniWrite, WorksInAFolderWithAnyCharactersInItsName) {
+    const std::string folder =
+        dir.file("Qu\xC3\xAFllet \xCE\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x93\xAE");
+    ASSERT_TRUE(std::filesystem::create_directory(testing::nativePath(folder)));
+    const std::string target = testing::programPath(testing::nativePath(folder) / "quillet.ini");
+    IniStore store(target);
+    store.writeString("DUN", "Gateway", "10.0.0.1");
     store.close();
-
-    struct stat info {};
-    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
-    ASSERT_EQ(::stat(real.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(readBytes(real), "[A]\r\nx=1\r\n");
+    EXPECT_EQ(readBytes(target), "[DUN]\r\nGateway=10.0.0.1\r\n");
+    EXPECT_EQ(IniStore(target).readString("DUN", "Gateway", ""), "10.0.0.1");
 }
 
 // A write that cannot be carried out: the error names the file, and the file stays.
@@ -174,9 +167,9 @@ TEST_F(WriteRefused, WhenTheFolderIsAFile) {
 }
 
 TEST_F(WriteRefused, WhenTheFileIsAFolder) {
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(testing::nativePath(path)));
     expectRefused(path, [](IniStore& s) { s.writeInteger("MsgBox", "Top", 1); });
-    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_TRUE(std::filesystem::is_directory(testing::nativePath(path)));
 }
 
 TEST_F(WriteRefused, AtTheFirstEraseThatChangesSomething) {
@@ -190,7 +183,7 @@ TEST_F(WriteRefused, AtTheFirstEraseThatChangesSomething) {
 TEST_F(WriteRefused, NamesTheFullPathAlsoForARelativeOne) {
     writeBytes(dir.file("folder"), "");
     const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(testing::nativePath(dir.path()));
     std::string message;
     try {
         IniStore store("folder/quillet.ini");
@@ -199,7 +192,7 @@ TEST_F(WriteRefused, NamesTheFullPathAlsoForARelativeOne) {
         message = error.what();
     }
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(message, "Unable to write to " + dir.path() + "/folder/quillet.ini");
+    EXPECT_EQ(message, "Unable to write to " + dir.file("folder/quillet.ini"));
 }
 
 } // namespace

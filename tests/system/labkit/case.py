@@ -15,13 +15,17 @@ from . import net
 from . import peers
 from . import proc
 from .program import Quillet, ini_text
+from .wine import WineQuillet, prepared_prefix
 
 _live_labs = []
 
 
 class Lab:
-    def __init__(self, quillet_exe, hosts=2, tray=True):
+    def __init__(self, quillet_exe, hosts=2, tray=True, windows_exe=None, wine_cache=None):
         self.quillet_exe = quillet_exe
+        self.windows_exe = windows_exe
+        self.wine_cache = wine_cache
+        self._wine_template = None
         self.tray = tray
         self.workdir = tempfile.mkdtemp(prefix='quillet-bench-')
         self.network = net.Network(hosts)
@@ -42,6 +46,9 @@ class Lab:
         for peer in self.peers:
             peer.stop()
         self.network.down()
+        for copy in self.copies:
+            if hasattr(copy, 'cleanup'):
+                copy.cleanup()
         self.display.down()
         shutil.rmtree(self.workdir, ignore_errors=True)
         if self in _live_labs:
@@ -54,29 +61,44 @@ class Lab:
     def host(self, number):
         return self.network.host(number)
 
-    def folder(self, host):
-        """The folder of `host`'s copy of the program, made on first use."""
-        folder = os.path.join(self.workdir, host.hostname)
+    @property
+    def wine_template(self):
+        if self._wine_template is None:
+            self._wine_template = prepared_prefix(self.wine_cache)
+        return self._wine_template
+
+    def folder(self, host, windows=False):
+        """The folder of `host`'s copy of the program (the Linux build, or the Windows one with
+        its help file), made on first use."""
+        folder = os.path.join(self.workdir, host.hostname + ('-windows' if windows else ''))
         if not os.path.isdir(folder):
             os.makedirs(folder)
-            shutil.copy2(self.quillet_exe, os.path.join(folder, 'quillet'))
+            if windows:
+                shutil.copy2(self.windows_exe, os.path.join(folder, WineQuillet.EXE))
+                help_file = os.path.join(os.path.dirname(self.windows_exe), 'Quillet.html')
+                if os.path.exists(help_file):
+                    shutil.copy2(help_file, folder)
+            else:
+                shutil.copy2(self.quillet_exe, os.path.join(folder, 'quillet'))
         return folder
 
-    def quillet(self, host, settings=None):
+    def quillet(self, host, settings=None, windows=False):
         """A copy of the program on `host`, not started yet; `settings` become its settings
-        file ({section: {key: value}})."""
-        copy = Quillet(self, host, self.folder(host))
+        file ({section: {key: value}}). `windows` runs the Windows build under Wine."""
+        kind = WineQuillet if windows else Quillet
+        copy = kind(self, host, self.folder(host, windows))
         if settings is not None:
             with open(copy.ini, 'wb') as f:
                 f.write(ini_text(settings))
         self.copies.append(copy)
         return copy
 
-    def start(self, host, settings=None, receiving=True):
+    def start(self, host, settings=None, receiving=True, windows=False):
         """Starts a copy on `host` and, unless told otherwise, waits until it receives."""
-        copy = self.quillet(host, settings).start()
+        copy = self.quillet(host, settings, windows).start()
         if receiving:
-            copy.wait_receiving()
+            # A first Wine start on a host brings up its wineserver and explorer too.
+            copy.wait_receiving(timeout=60 if windows else 15)
         return copy
 
     def receiver(self, host, port=peers.PORT):
@@ -117,6 +139,8 @@ def teardown_all():
 
 class Options:
     quillet = None
+    windows = None
+    wine_cache = None
     artifacts = None
     output = None
 
@@ -130,9 +154,14 @@ def window_position(index):
 class LabTestCase(unittest.TestCase):
     HOSTS = 2
     TRAY = True
+    # Copies started by start_on run the Windows build under Wine.
+    WINDOWS = False
 
     def setUp(self):
-        self.lab = Lab(Options.quillet, hosts=self.HOSTS, tray=self.TRAY).up()
+        if self.WINDOWS and not Options.windows:
+            self.skipTest('no Windows build given (--quillet-exe)')
+        self.lab = Lab(Options.quillet, hosts=self.HOSTS, tray=self.TRAY,
+                       windows_exe=Options.windows, wine_cache=Options.wine_cache).up()
         self.addCleanup(self._close_lab)
 
     def _failed(self):
@@ -153,12 +182,13 @@ class LabTestCase(unittest.TestCase):
                              % Options.artifacts)
         self.lab.down()
 
-    def start_on(self, number, receiving=True, gateway=None, **msgbox):
+    def start_on(self, number, receiving=True, gateway=None, windows=None, **msgbox):
         """Starts a copy on host 10.77.0.<number> with its window at a place of its own."""
         settings = {'MsgBox': dict(window_position(number - 2), **msgbox)}
         if gateway is not None:
             settings['DUN'] = {'Gateway': gateway}
-        return self.lab.start(self.lab.host(number), settings, receiving=receiving)
+        return self.lab.start(self.lab.host(number), settings, receiving=receiving,
+                              windows=self.WINDOWS if windows is None else windows)
 
     def address(self, number):
         return self.lab.host(number).address
@@ -174,11 +204,16 @@ def _interrupt(signum, frame):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--quillet', required=True, help='the program to test')
+    parser.add_argument('--quillet-exe', help='the Windows build, run under Wine')
+    parser.add_argument('--wine-cache', default=os.path.join(os.getcwd(), 'wine-cache'),
+                        help='where the prepared Wine prefix is kept between runs')
     parser.add_argument('--artifacts', default=os.path.join(os.getcwd(), 'system-artifacts'),
                         help='where a failing test leaves its screenshot and program output')
     parser.add_argument('--output', help='where a test that makes a file for people puts it')
     args, rest = parser.parse_known_args()
     Options.quillet = os.path.abspath(args.quillet)
+    Options.windows = os.path.abspath(args.quillet_exe) if args.quillet_exe else None
+    Options.wine_cache = os.path.abspath(args.wine_cache)
     Options.artifacts = os.path.abspath(args.artifacts)
     Options.output = os.path.abspath(args.output) if args.output else None
     if os.geteuid() != 0:

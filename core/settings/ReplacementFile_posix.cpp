@@ -1,5 +1,7 @@
 #include "core/settings/ReplacementFile.h"
 
+#include "core/settings/FileDescriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -38,7 +40,36 @@ std::string uniqueName(const std::string& base) {
 
 } // namespace
 
-ReplacementFile::ReplacementFile(const std::string& target) {
+// On Linux the temporary file has no name until commit, where the system allows, so a killed
+// process leaves nothing behind; the rename replaces the old file in one step.
+struct ReplacementFile::Parts {
+    explicit Parts(const std::string& target);
+    ~Parts();
+    void commit(const std::vector<std::string_view>& contents, bool durable);
+    void openTemporary(unsigned mode);
+    void nameTemporary();
+    void discardTemporary() noexcept;
+    void writeAll(const std::vector<std::string_view>& contents, const std::string& path);
+
+    std::string folder_;
+    std::string name_;
+    std::string temporaryName_; // empty while the temporary file has no name
+    FileDescriptor folderFd_;
+    FileDescriptor fd_;
+    bool anonymous_ = false;
+    bool committed_ = false;
+};
+
+ReplacementFile::ReplacementFile(const std::string& target)
+    : parts_(std::make_unique<Parts>(target)) {}
+
+ReplacementFile::~ReplacementFile() = default;
+
+void ReplacementFile::commit(const std::vector<std::string_view>& contents, bool durable) {
+    parts_->commit(contents, durable);
+}
+
+ReplacementFile::Parts::Parts(const std::string& target) {
     const std::string path = resolveLink(target);
     const auto slash = path.rfind('/');
     folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -89,7 +120,7 @@ ReplacementFile::ReplacementFile(const std::string& target) {
     }
 }
 
-void ReplacementFile::openTemporary(unsigned mode) {
+void ReplacementFile::Parts::openTemporary(unsigned mode) {
     fd_.reset(::openat(folderFd_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (fd_.valid()) {
         anonymous_ = true;
@@ -115,7 +146,7 @@ void ReplacementFile::openTemporary(unsigned mode) {
     fail(folder_, EEXIST);
 }
 
-void ReplacementFile::nameTemporary() {
+void ReplacementFile::Parts::nameTemporary() {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = uniqueName(name_);
@@ -131,8 +162,8 @@ void ReplacementFile::nameTemporary() {
     fail(folder_, EEXIST);
 }
 
-void ReplacementFile::writeAll(const std::vector<std::string_view>& contents,
-                               const std::string& path) {
+void ReplacementFile::Parts::writeAll(const std::vector<std::string_view>& contents,
+                                      const std::string& path) {
     std::vector<iovec> batch;
     std::size_t next = 0;
     std::size_t offset = 0; // into contents[next], after a write that stopped inside it
@@ -159,7 +190,7 @@ void ReplacementFile::writeAll(const std::vector<std::string_view>& contents,
     }
 }
 
-void ReplacementFile::commit(const std::vector<std::string_view>& contents, bool durable) {
+void ReplacementFile::Parts::commit(const std::vector<std::string_view>& contents, bool durable) {
     if (committed_ || !fd_.valid()) {
         throw std::logic_error("ReplacementFile committed twice");
     }
@@ -181,11 +212,11 @@ void ReplacementFile::commit(const std::vector<std::string_view>& contents, bool
     }
 }
 
-ReplacementFile::~ReplacementFile() {
+ReplacementFile::Parts::~Parts() {
     discardTemporary();
 }
 
-void ReplacementFile::discardTemporary() noexcept {
+void ReplacementFile::Parts::discardTemporary() noexcept {
     if (!temporaryName_.empty()) {
         ::unlinkat(folderFd_.get(), temporaryName_.c_str(), 0);
         temporaryName_.clear();

@@ -1,0 +1,81 @@
+"""Start-up to icon docked, under Wine with trayer as the tray: quillet.exe against a minimal
+Win32 tray program (one hidden window, one icon) in the same run, rounds taken in turn.
+
+Each program runs in a folder of its own; Quillet's settings send its start-up status request to
+loopback. A round ends with a right double click on the icon, which ends both programs.
+"""
+
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), os.pardir, 'tests', 'system'))
+from labkit import proc  # noqa: E402
+from labkit.display import Display  # noqa: E402
+from labkit.wine import WINE, copy_prefix, prepared_prefix, wine_env  # noqa: E402
+
+
+def docked(display, panel):
+    """The icon window that Wine's explorer docked in the panel, from one look at its tree (a
+    cheap poll, so that both programs are timed alike and finely)."""
+    out = display.x('xwininfo', '-tree', '-id', str(panel), check=False)
+    for line in out.splitlines():
+        if '"explorer.exe"' in line:
+            return int(line.split()[0], 16)
+    return None
+
+
+def one_start(display, env, exe, folder):
+    panel = proc.wait_until(display.tray_panel, "trayer's panel")
+    started = time.monotonic()
+    program = proc.spawn([WINE, exe], env=env, cwd=folder)
+    icon = proc.wait_until(lambda: docked(display, panel), 'the icon of %s' % exe,
+                           timeout=60, interval=0.01)
+    elapsed = time.monotonic() - started
+    g = display.geometry(icon)
+    display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
+    program.wait(60)
+    proc.wait_until(lambda: docked(display, panel) is None, 'the icon to go', timeout=30)
+    return elapsed
+
+
+def main():
+    quillet, baseline, cache = sys.argv[1:4]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    workdir = tempfile.mkdtemp(prefix='quillet-startup-')
+    display = Display(workdir).up()
+    try:
+        prefix = copy_prefix(prepared_prefix(cache), os.path.join(workdir, 'wine'))
+        env = wine_env(prefix, display.name)
+        runs = {}
+        for name, exe in (('baseline', baseline), ('quillet', quillet)):
+            folder = os.path.join(workdir, name)
+            os.makedirs(folder)
+            shutil.copy2(exe, folder)
+            runs[name] = (os.path.join(folder, os.path.basename(exe)), folder, [])
+        with open(os.path.join(runs['quillet'][1], 'quillet.ini'), 'wb') as f:
+            f.write(b'[DUN]\r\nGateway=127.0.0.1\r\n')
+        # The first start brings up the wineserver and explorer for both; it is not counted.
+        one_start(display, env, *runs['baseline'][:2])
+        for _ in range(rounds):
+            for name in ('baseline', 'quillet'):
+                exe, folder, times = runs[name]
+                times.append(one_start(display, env, exe, folder))
+        base = statistics.median(runs['baseline'][2])
+        mine = statistics.median(runs['quillet'][2])
+        print('start-up to icon docked, median of %d under Wine:' % rounds)
+        print('  minimal Win32 tray program  %7.1f ms' % (base * 1000))
+        print('  quillet.exe                 %7.1f ms   (%.2f x the baseline)' % (mine * 1000,
+                                                                                mine / base))
+    finally:
+        display.down()
+        proc.run([WINE + 'server' if os.path.exists(WINE + 'server') else 'wineserver', '-k'],
+                 env=wine_env(os.path.join(workdir, 'wine')), check=False)
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/net/ReceivedDatagram.h"
+#include "core/net/SocketHandle.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace quillet {
+
+// The listener's hold on the server's socket: waits until datagrams are queued there, can be
+// woken from another thread, and takes what is queued without waiting. Each system has its own
+// (DatagramWatch_posix.cpp, DatagramWatch_win32.cpp).
+class DatagramWatch final {
+public:
+    enum class Wake { Readable, Woken, TimedOut };
+
+    static constexpr std::size_t bufferSize = 8192;
+
+    // Watches `socket`, which must outlive the watch; throws NetError.
+    explicit DatagramWatch(const SocketHandle& socket);
+    ~DatagramWatch();
+    DatagramWatch(const DatagramWatch&) = delete;
+    DatagramWatch& operator=(const DatagramWatch&) = delete;
+
+    // Returns when a datagram is queued, wake() was called, or `limit` has passed.
+    Wake wait(std::chrono::milliseconds limit);
+    // Ends the current or the next wait at once; from any thread.
+    void wake();
+    // Every datagram already queued, up to `capacity`, in arrival order; never waits. A datagram
+    // longer than bufferSize is cut there and marked. Errors leave the rest for the next call.
+    std::vector<ReceivedDatagram> takeQueued(std::size_t capacity);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace quillet

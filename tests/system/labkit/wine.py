@@ -1,0 +1,173 @@
+"""Quillet for Windows on the bench: quillet.exe under Wine on a test host.
+
+Wine makes its sockets in its wineserver, so each host runs a Wine of its own: a prefix of its
+own (hard-linked from one prepared prefix, with its registry copied) whose wineserver starts
+inside the host's namespace with the host's first Wine process.
+"""
+
+import fcntl
+import os
+import shutil
+import subprocess
+
+from . import proc
+from .program import MessageBox, Quillet, SendWindow
+
+WINE = shutil.which('wine64') or '/usr/lib/wine/wine64'
+# Wine asks for nothing it would have to download, and keeps its debugger quiet.
+WINE_ENV = {'WINEDEBUG': '-all', 'WINEDLLOVERRIDES': 'mscoree,mshtml,winemenubuilder.exe=d'}
+
+
+def wine_env(prefix, display=None):
+    env = {k: v for k, v in os.environ.items()
+           if k in ('PATH', 'HOME', 'LANG', 'LC_ALL', 'LC_CTYPE', 'USER', 'LOGNAME')}
+    env.update(WINE_ENV)
+    env['WINEPREFIX'] = prefix
+    if display is not None:
+        env['DISPLAY'] = display
+    return env
+
+
+def prepared_prefix(folder):
+    """A Wine prefix made once in `folder` (about 15 s), then reused by every run."""
+    os.makedirs(folder, exist_ok=True)
+    prefix = os.path.join(folder, 'prefix')
+    with open(os.path.join(folder, '.lock'), 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(os.path.join(prefix, '.ready')):
+            shutil.rmtree(prefix, ignore_errors=True)
+            env = wine_env(prefix)
+            proc.run([WINE, 'wineboot', '-i'], env=env, timeout=300)
+            proc.run([WINE, 'reg', 'add', r'HKCU\Software\Wine\WineDbg', '/v', 'ShowCrashDialog',
+                      '/t', 'REG_DWORD', '/d', '0', '/f'], env=env, timeout=120)
+            # The prefix's own wineserver ends once its last process has; the hosts start theirs.
+            proc.run([WINE + 'server' if os.path.exists(WINE + 'server') else 'wineserver', '-w'],
+                     env=env, timeout=120)
+            open(os.path.join(prefix, '.ready'), 'w').close()
+    return prefix
+
+
+def copy_prefix(template, prefix):
+    """A prefix of its own for one host: the system files shared, what Wine writes copied."""
+    if os.path.exists(prefix):
+        return prefix
+    subprocess.run(['cp', '-al', template, prefix], check=True)
+    for name in os.listdir(prefix):
+        if name.endswith('.reg'):
+            target = os.path.join(prefix, name)
+            os.unlink(target)
+            shutil.copy2(os.path.join(template, name), target)
+    return prefix
+
+
+def server_socket_folder(prefix):
+    """Where Wine keeps the wineserver socket of `prefix` (it names it by the folder's inode)."""
+    st = os.stat(prefix)
+    return '/tmp/.wine-%d/server-%x-%x' % (os.getuid(), st.st_dev, st.st_ino)
+
+
+class WineQuillet(Quillet):
+    """quillet.exe run by Wine on `host`: what the Linux copy offers, with the Windows names."""
+
+    EXE = 'quillet.exe'
+
+    def __init__(self, lab, host, folder):
+        super().__init__(lab, host, folder)
+        self.exe = os.path.join(folder, self.EXE)
+        self.prefix = copy_prefix(lab.wine_template, os.path.join(folder, 'wine'))
+
+    def env(self):
+        return wine_env(self.prefix, self.display.name)
+
+    def start(self):
+        self.output_path = os.path.join(self.folder, 'output-%d.txt' % self._run)
+        with open(self.output_path, 'wb') as out:
+            # The loader execs the program in place, so the PID is the program's own.
+            self.proc = self.host.spawn([WINE, self.exe], env=self.env(), stdout=out, stderr=out,
+                                        cwd=self.folder)
+        return self
+
+    def host_pids(self):
+        return set(int(p) for p in proc.run(['ip', 'netns', 'pids', self.host.ns],
+                                             check=False).split())
+
+    def wineserver_pid(self):
+        for pid in self.host_pids():
+            try:
+                with open('/proc/%d/comm' % pid) as f:
+                    if f.read().strip().startswith('wineserver'):
+                        return pid
+            except OSError:
+                continue
+        return None
+
+    def receiving_ports(self):
+        # Wine's sockets live in the host's wineserver.
+        server = self.wineserver_pid()
+        if server is None or not self.running():
+            return []
+        return [port for address, port in self.host.udp_bound_by(server) if address == '0.0.0.0']
+
+    def tray_icons(self):
+        # The icon's window belongs to the host's explorer.exe, which docks it for the program
+        # (at its own size, not trayer's 22 x 22).
+        panel = self.display.tray_panel()
+        if panel is None or not self.running():
+            return []
+        pids = self.host_pids()
+        return [w for w, _, _ in self.display.tree(panel)
+                if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
+
+    def send_window(self, timeout=10):
+        window = super().send_window(timeout)
+        return WineSendWindow(self, window.wid)
+
+    def message_box(self, title, timeout=10):
+        box = super().message_box(title, timeout)
+        return WineMessageBox(self, box.wid, title)
+
+    def end_session(self):
+        """The user logs off: Wine asks every window of the host's session and then tells it."""
+        return self.host.run([WINE, 'wineboot', '--end-session'], env=self.env(), check=False,
+                             timeout=60)
+
+    def cleanup(self):
+        shutil.rmtree(server_socket_folder(self.prefix), ignore_errors=True)
+
+
+class WineMessageBox(MessageBox):
+    """A box of a Windows copy. Wine's boxes copy nothing on Ctrl+C, so a small Windows program
+    in the same Wine reads the box's text from its controls."""
+
+    def __init__(self, copy, wid, title):
+        super().__init__(copy.display, wid)
+        self.copy = copy
+        self.caption = title
+
+    def text(self):
+        probe = os.path.join(os.path.dirname(self.copy.lab.windows_exe), os.pardir, 'tests',
+                             'window_text.exe')
+        out = self.copy.host.run([WINE, os.path.abspath(probe), self.caption],
+                                 env=self.copy.env(), timeout=60)
+        return out.decode('utf-8').replace('\r\n', '\n').rstrip('\n')
+
+
+class WineSendWindow(SendWindow):
+    """The Send/Receive window of a Windows copy. xdotool cannot type what the keyboard map
+    lacks into Wine, so such a text reaches a box through the clipboard, as a user pastes it."""
+
+    def _replace_text(self, where, text):
+        if text.isascii():
+            return super()._replace_text(where, text)
+        owner = proc.spawn(['xclip', '-quiet', '-selection', 'clipboard', '-i'],
+                           env=self.display.env(), stdin=subprocess.PIPE)
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            proc.wait_until(lambda: self.display.clipboard() == text, 'xclip to own the clipboard')
+            self.click(where)
+            self.display.key('ctrl+a', 'BackSpace', 'ctrl+v')
+            proc.wait_until(lambda: self._copy_from(where, 'the pasted text') == text,
+                            'the pasted text in the box')
+        finally:
+            proc.stop(owner)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "win/Window.h"
+
+// The About window: the program's name beside the maker's picture, the terms and a contact line.
+// Closing it hides it; it is shown again where it was left.
+class TAbtForm final : public WinControl {
+public:
+    TAbtForm();
+    ~TAbtForm() override;
+
+    void show();
+
+    HWND Image1 = nullptr;
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+
+protected:
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    HFONT textFont_ = nullptr;
+    HFONT titleFont_ = nullptr;
+    HBITMAP picture_ = nullptr;
+    bool placed_ = false;
+};
+
+extern TAbtForm* AbtForm;

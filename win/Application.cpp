@@ -1,0 +1,138 @@
+#include "win/Application.h"
+
+#include "win/Pictures.h"
+
+#include "core/settings/SettingsPath.h"
+#include "core/settings/SystemPath.h"
+#include "core/shell/ErrorText.h"
+#include "core/shell/WindowsText.h"
+
+#include <commctrl.h>
+
+#include <ranges>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The default title: the executable's file name without its extension.
+std::wstring titleOf(const std::wstring& path) {
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos)
+        name.resize(dot);
+    return name;
+}
+
+std::string messageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+} // namespace
+
+TApplication::TApplication() {
+    Application = this;
+    const std::string path = quillet::system_path::executablePath();
+    exeName_ = quillet::windows_text::widen(path);
+    title = titleOf(exeName_);
+    settingsFile_ = quillet::settingsPathFor(path);
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    icon_ = makeApplicationIcon(32);
+    handOver_ = std::make_unique<WindowHandOver>();
+}
+
+TApplication::~TApplication() {
+    destroyForms();
+    handOver_.reset();
+    if (font_)
+        DeleteObject(font_);
+    if (icon_)
+        DestroyIcon(icon_);
+    Application = nullptr;
+}
+
+void TApplication::keep(std::function<void()> destroy) {
+    destroyers_.push_back(std::move(destroy));
+}
+
+std::wstring TApplication::exeFolder() const {
+    return exeName_.substr(0, exeName_.find_last_of(L"\\/") + 1);
+}
+
+HWND TApplication::handle() const {
+    return mainWindow_;
+}
+
+void TApplication::run() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (dialogWindow_ && IsWindowVisible(dialogWindow_) &&
+            IsDialogMessageW(dialogWindow_, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void TApplication::terminate() {
+    PostQuitMessage(0);
+}
+
+void TApplication::showException(std::exception_ptr error) {
+    // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
+    const std::wstring text = quillet::windows_text::widen(quillet::errorBoxText(messageOf(error)));
+    MessageBoxW(mainWindow_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::minimize() {
+    if (std::exchange(minimized_, true))
+        return;
+    if (onMinimize_)
+        onMinimize_();
+}
+
+void TApplication::restore() {
+    if (!std::exchange(minimized_, false))
+        return;
+    if (onRestore_)
+        onRestore_();
+}
+
+void TApplication::showMessageBox(const std::wstring& text, const std::wstring& caption) {
+    MessageBoxW(mainWindow_, text.c_str(), caption.c_str(), MB_OK);
+}
+
+void TApplication::bringToFront(HWND shown) {
+    HWND window = GetLastActivePopup(mainWindow_);
+    if (!window || window == mainWindow_)
+        window = shown;
+    if (window && IsWindowVisible(window) && IsWindowEnabled(window))
+        SetForegroundWindow(window);
+}
+
+void TApplication::destroyForms() {
+    for (auto& destroy : destroyers_ | std::views::reverse)
+        destroy();
+    destroyers_.clear();
+    mainWindow_ = nullptr;
+}
+
+void TApplication::endSession() {
+    destroyForms();
+    ExitProcess(0);
+}
+
+void showAlreadyRunning() {
+    const std::wstring caption = Application ? Application->title : L"";
+    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", caption.c_str(), MB_OK);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "win/ComboList.h"
+#include "win/Window.h"
+
+#include "core/messaging/MessageExchange.h"
+#include "core/net/UdpClient.h"
+#include "core/net/UdpServer.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The Send/Receive window: sends a typed text to a typed host and logs what arrives.
+class TSndForm final : public WinControl,
+                       public quillet::MessageWindow,
+                       public quillet::TextSender {
+public:
+    TSndForm();
+    ~TSndForm() override;
+
+    void FormCreate();
+    void FormClose();
+    void SendText(const std::string& text, const std::string& host) override;
+
+    void SndBtnClick();
+    // Enter sends, and the key becomes 0 so that the box never sees it.
+    void MsgKeyPress(wchar_t& key);
+    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram);
+    void EditPopup1Popup();
+    void AddHost1Click();
+    void RemoveHost1Click();
+    void SortHosts1Click();
+    void AddMessage1Click();
+    void RemoveMessage1Click();
+    void SortMessages1Click();
+    void Clearreceived1Click();
+
+    // The window's outer bounds, frame and caption included, as the settings file keeps them.
+    RECT outerBounds() const;
+    void setOuterBounds(const RECT& bounds);
+    ComboList& hostList() { return *hostList_; }
+    ComboList& messageList() { return *messageList_; }
+
+    // MessageWindow
+    std::string hostText() const override;
+    void setHostText(const std::string& host) override;
+    std::string messageText() const override;
+    void setMessageText(const std::string& text) override;
+    void addLogLine(const std::string& line) override;
+    void setStatusText(const std::string& text) override;
+    void showAndBringToFront() override;
+    bool receiveFlag() const override;
+
+    enum ItemId : UINT {
+        SndBtnId = 200,
+        AddHost1Id,
+        RemoveHost1Id,
+        SortHosts1Id,
+        AddMessage1Id,
+        RemoveMessage1Id,
+        SortMessages1Id,
+        Clearreceived1Id,
+        ToHostId,
+        MsgId,
+        RxId,
+        StatusBarId,
+    };
+
+    HWND Rx = nullptr;
+    HWND StatusBar = nullptr;
+    HWND Bevel1 = nullptr;
+    HWND ToHost = nullptr;
+    HWND Msg = nullptr;
+    HWND SndBtn = nullptr;
+    HMENU EditPopup1 = nullptr;
+    std::unique_ptr<quillet::UdpClient> IdUDPClient1;
+    std::unique_ptr<quillet::UdpServer> IdUDPServer1;
+
+protected:
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void createControls();
+    void createEditMenu();
+    void createHints();
+    void createUdpComponents();
+    void layOutControls();
+    void runCommand(UINT id);
+    void scheduleRefresh();
+    void refresh();
+    static LRESULT CALLBACK msgEditRoutine(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR data);
+
+    quillet::MessageExchange exchange_;
+    std::unique_ptr<ComboList> hostList_;
+    std::unique_ptr<ComboList> messageList_;
+    HWND hints_ = nullptr;
+    HBRUSH logBackground_ = nullptr;
+    // What the message logic has changed since the controls were last brought up to date: a
+    // burst of datagrams reaches the controls in one go at the next turn of the message loop.
+    struct PendingChanges {
+        std::wstring logLines;
+        std::optional<std::string> status;
+        std::optional<std::string> host;
+        bool bringToFront = false;
+        bool scheduled = false;
+    } pending_;
+};
+
+extern TSndForm* SndForm;
