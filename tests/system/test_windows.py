@@ -19,7 +19,7 @@ class WindowsTest(LabTestCase):
     WINDOWS = True
 
     def icon_colours(self, copy):
-        return self.lab.display.colours(self.lab.display.geometry(copy.tray_icon()))
+        return self.lab.display.tray_icon_colours(copy.tray_icon()) or set()
 
     def assert_no_menu_open(self, copy):
         # Only windows the user opened may be shown; a menu left open would be one more.
