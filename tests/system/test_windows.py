@@ -33,7 +33,7 @@ class WindowsTest(LabTestCase):
         w = self.start_on(2, gateway=G)
         W = self.address(2)
         self.assertEqual(gateway.next(), (W, b'!S'))  # the start-up status request
-        colours = self.icon_colours(w)
+        colours = w.tray_picture()
         self.assertIn(RED, colours)
         self.assertNotIn(YELLOW, colours)
 
