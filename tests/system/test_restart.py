@@ -13,9 +13,7 @@ class RestartTest(LabTestCase):
     HOSTS = 2
 
     def edit(self, window, item):
-        window.click(window.SEND_BUTTON, button=3)
-        menu = proc.wait_until(lambda: [w for w in window.quillet.windows()
-                                        if w != window.wid], 'the edit menu to open')[0]
+        menu = window.open_edit_menu()
         self.lab.display.key(*(['Down'] * item + ['Return']))
         proc.wait_until(lambda: menu not in window.quillet.windows(), 'the edit menu to close')
 

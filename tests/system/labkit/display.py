@@ -1,5 +1,6 @@
 """An Xvfb display with trayer as the tray host, and xdotool as the user's mouse and keyboard."""
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -54,8 +55,31 @@ def _xlib():
                                     ctypes.c_void_p]
         xlib.XFlush.argtypes = [ctypes.c_void_p]
         xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        window_return = ctypes.POINTER(ctypes.c_ulong)
+        int_return = ctypes.POINTER(ctypes.c_int)
+        xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, window_return,
+                                       window_return, int_return, int_return, int_return,
+                                       int_return, ctypes.POINTER(ctypes.c_uint)]
         _xlib_handle = xlib
     return _xlib_handle
+
+
+_xtst_handle = None
+
+
+def _xtst():
+    """The XTEST extension, which xdotool uses too: the server takes its events as the user's."""
+    global _xtst_handle
+    if _xtst_handle is None:
+        xtst = ctypes.CDLL(ctypes.util.find_library('Xtst') or 'libXtst.so.6')
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_int, ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                              ctypes.c_ulong]
+        _xtst_handle = xtst
+    return _xtst_handle
 
 
 class Geometry:
@@ -65,6 +89,14 @@ class Geometry:
     def __repr__(self):
         return '%dx%d+%d+%d' % (self.width, self.height, self.x, self.y)
 
+    def __eq__(self, other):
+        return isinstance(other, Geometry) and repr(self) == repr(other)
+
+    def contains(self, other):
+        return (self.x <= other.x and self.y <= other.y and
+                other.x + other.width <= self.x + self.width and
+                other.y + other.height <= self.y + self.height)
+
 
 class Display:
     def __init__(self, workdir):
@@ -73,6 +105,8 @@ class Display:
         self.xvfb = None
         self.trayer = None
         self._clipboard_owners = []
+        self._kinds = {}
+        self._panel = (None, None)
 
     @property
     def name(self):
@@ -102,7 +136,7 @@ class Display:
             with self._log(log_name) as log:
                 self.trayer = proc.spawn(TRAYER, env=self.env(), stderr=log)
             try:
-                proc.wait_until(self.tray_panel, 'trayer to map its panel', timeout=10)
+                proc.wait_until(self.tray_panel, 'trayer to map its panel')
                 return
             except proc.WaitTimeout:
                 state = 'running' if self.trayer.poll() is None else \
@@ -185,14 +219,21 @@ class Display:
         return Geometry(value['Absolute upper-left X'], value['Absolute upper-left Y'],
                         value['Width'], value['Height'])
 
-    def close_window(self, wid):
-        """Asks a window to close as a window manager's close button does: a WM_DELETE_WINDOW
-        message (there is no window manager here to send it)."""
+    @contextlib.contextmanager
+    def _connection(self):
         xlib = _xlib()
         connection = xlib.XOpenDisplay(self.name.encode())
         if not connection:
             raise RuntimeError('cannot open display %s' % self.name)
         try:
+            yield xlib, connection
+        finally:
+            xlib.XCloseDisplay(connection)
+
+    def close_window(self, wid):
+        """Asks a window to close as a window manager's close button does: a WM_DELETE_WINDOW
+        message (there is no window manager here to send it)."""
+        with self._connection() as (xlib, connection):
             event = _XEvent()
             message = event.message
             message.type = _CLIENT_MESSAGE
@@ -204,8 +245,23 @@ class Display:
             if not xlib.XSendEvent(connection, wid, False, 0, ctypes.byref(event)):
                 raise RuntimeError('the close request for window %d was not sent' % wid)
             xlib.XFlush(connection)
-        finally:
-            xlib.XCloseDisplay(connection)
+
+    def windows_under_pointer(self):
+        """The windows under the pointer, from the top-level one down to the deepest: the
+        window that a click there goes to is the last of them."""
+        with self._connection() as (xlib, connection):
+            window = xlib.XDefaultRootWindow(connection)
+            found = []
+            root, child = ctypes.c_ulong(), ctypes.c_ulong()
+            numbers = [ctypes.c_int() for _ in range(4)]
+            mask = ctypes.c_uint()
+            while xlib.XQueryPointer(connection, window, ctypes.byref(root), ctypes.byref(child),
+                                     *[ctypes.byref(n) for n in numbers], ctypes.byref(mask)):
+                if not child.value:
+                    break
+                window = child.value
+                found.append(window)
+            return found
 
     def is_viewable(self, wid):
         out = self.x('xwininfo', '-id', str(wid), check=False)
@@ -231,10 +287,18 @@ class Display:
     # -- the tray --------------------------------------------------------------------------
 
     def tray_panel(self):
-        for wid in self.search(cls='trayer'):
-            if self.window_name(wid) == 'panel':
-                return wid
-        return None
+        """trayer's panel once it is shown. A trayer keeps its panel while it runs, so it is
+        looked for once per trayer: polls that read the tray run many times a second."""
+        trayer = self.trayer
+        if trayer is None or trayer.poll() is not None:
+            return None
+        if self._panel[0] is not trayer:
+            panel = next((wid for wid in self.search(cls='trayer')
+                          if self.window_name(wid) == 'panel'), None)
+            if panel is None:
+                return None
+            self._panel = (trayer, panel)
+        return self._panel[1]
 
     def tray_icons(self):
         """Ids of the icons docked in trayer: its 22 x 22 descendants that are mapped."""
@@ -244,24 +308,118 @@ class Display:
         return [wid for wid, _, geometry in self.tree(panel)
                 if geometry.startswith('22x22') and self.is_viewable(wid)]
 
+    def tray_icon_colours(self, wid):
+        """The colours that the docked icon `wid` shows, read where it is now; None while the
+        tray has not made room for it yet (the icon lies outside the panel, which grows to hold
+        it only after the icon has docked, and on a busy machine seconds after) or while it
+        moves. A picture seen here is painted, so the icon's program has shown the icon and
+        takes its clicks."""
+        panel = self.tray_panel()
+        if panel is None or not self.is_viewable(wid):
+            return None
+        try:
+            place = self.geometry(wid)
+            if not self.geometry(panel).contains(place):
+                return None
+            colours = self.colours(place)
+            return colours if self.geometry(wid) == place else None
+        except RuntimeError:  # the icon or the panel went meanwhile
+            return None
+
+    def wait_tray_picture(self, wid, marks, timeout=proc.PATIENCE):
+        """Waits until the docked icon `wid` shows a picture with one of the colours `marks`
+        whole in the tray, and returns all the colours it shows."""
+        def showing():
+            colours = self.tray_icon_colours(wid)
+            return colours if colours and colours & set(marks) else None
+
+        def last_seen():
+            panel = self.tray_panel()
+            return 'icon %d at %r, panel at %r, colours %s' % (
+                wid, self.geometry(wid), panel and self.geometry(panel),
+                sorted(self.tray_icon_colours(wid) or []))
+        return proc.wait_until(showing, 'the tray icon %d to show one of %s' % (wid, list(marks)),
+                               timeout=timeout, interval=0.1, describe=last_seen)
+
+    # -- kinds of windows -------------------------------------------------------------------
+
+    def window_kind(self, wid):
+        """What the program said window `wid` is ('normal', 'dialog', 'tooltip', ...: its first
+        _NET_WM_WINDOW_TYPE, in small letters), or None. Programs say it before they show the
+        window and keep it, so a shown window's kind is asked only once."""
+        wid = int(wid, 0) if isinstance(wid, str) else wid
+        if wid not in self._kinds:
+            out = self.x('xprop', '-id', str(wid), '_NET_WM_WINDOW_TYPE', check=False)
+            match = re.search(r'= _NET_WM_WINDOW_TYPE_(\w+)', out)
+            if not match:
+                return None
+            self._kinds[wid] = match.group(1).lower()
+        return self._kinds[wid]
+
+    def is_tooltip(self, wid):
+        return self.window_kind(wid) == 'tooltip'
+
     # -- mouse and keyboard ----------------------------------------------------------------
 
+    # Clicks and moves go as XTEST events on a connection of our own. Closing it waits until the
+    # server has taken them, so whatever is asked of the server next sees them done.
+
     def move_to(self, x, y):
-        # No --sync: it waits for a motion that never comes when the pointer is there already.
-        # The server takes the test events in order, so a click that follows lands here.
-        self.xdotool('mousemove', x, y)
+        with self._connection() as (_, connection):
+            _xtst().XTestFakeMotionEvent(connection, -1, x, y, 0)
 
     def click_at(self, x, y, button=1, repeat=1):
         self.move_to(x, y)
-        if repeat > 1:
-            self.xdotool('click', '--repeat', repeat, '--delay', 80, button)
-        else:
-            self.xdotool('click', button)
+        self._click(button, repeat)
+
+    def _click(self, button, repeat):
+        # All presses and releases go in one batch, with the pause between two clicks kept by
+        # the server: a busy machine cannot hold the batch back halfway and so turn a double
+        # click into two single ones.
+        xtst = _xtst()
+        with self._connection() as (_, connection):
+            for click in range(repeat):
+                xtst.XTestFakeButtonEvent(connection, button, True, 60 if click else 0)
+                xtst.XTestFakeButtonEvent(connection, button, False, 0)
+
+    def point_at(self, wid, at=None, timeout=proc.PATIENCE):
+        """Moves the pointer to `at` (x, y from the top-left corner of window `wid`; its middle
+        when not given) and waits until the pointer is over the window indeed.
+
+        The place is read afresh on every try: a window may still be on its way, and a tray
+        may show an icon as docked before its panel has grown to hold it. A click sent then
+        would go to whatever lies there, often the desktop."""
+        def pointing():
+            g = self.geometry(wid)
+            x, y = (g.width // 2, g.height // 2) if at is None else at
+            self.move_to(g.x + x, g.y + y)
+            return wid in self.windows_under_pointer()
+
+        def last_seen():
+            panel = self.tray_panel()
+            return 'window %d at %r, %s; under the pointer %s%s' % (
+                wid, self.geometry(wid), 'viewable' if self.is_viewable(wid) else 'not viewable',
+                self.windows_under_pointer(),
+                '' if panel is None else '; tray panel at %r' % self.geometry(panel))
+        proc.wait_until(pointing, 'the pointer to be over window %d' % wid, timeout=timeout,
+                        interval=0.1, describe=last_seen)
+
+    def click_window(self, wid, button=1, at=None, repeat=1):
+        """Clicks window `wid` at `at` (x, y from its top-left corner; its middle when not
+        given), once the pointer is over it (see point_at)."""
+        self.point_at(wid, at)
+        self._click(button, repeat)
+
+    def hover(self, wid):
+        """Rests the pointer on the middle of window `wid`, coming from a little beside it: Qt
+        starts a tooltip's wait on a motion inside the window, not on the entry alone."""
+        size = self.geometry(wid)
+        self.point_at(wid, at=(size.width // 2 - 3, size.height // 2 - 3))
+        self.point_at(wid)
 
     def click_in(self, wid, x, y, button=1):
         """Clicks at (x, y) inside window `wid`, from its top-left corner."""
-        g = self.geometry(wid)
-        self.click_at(g.x + x, g.y + y, button)
+        self.click_window(wid, button, at=(x, y))
 
     def focus(self, wid):
         # There is no window manager to give a clicked window the keyboard.
@@ -279,10 +437,10 @@ class Display:
     def clipboard(self):
         done = subprocess.run(['xclip', '-o', '-selection', 'clipboard', '-t', 'UTF8_STRING'],
                               env=self.env(), stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, timeout=10)
+                              stderr=subprocess.DEVNULL, timeout=proc.PATIENCE)
         return done.stdout.decode('utf-8', errors='replace') if done.returncode == 0 else None
 
-    def copy_through_clipboard(self, do_copy, what, timeout=5, attempts=3):
+    def copy_through_clipboard(self, do_copy, what, timeout=proc.PATIENCE / 3, attempts=3):
         """Runs `do_copy` (which makes a window copy to the clipboard) and returns what it copied.
 
         The clipboard first holds a marker of our own, so a copy that did not happen is never

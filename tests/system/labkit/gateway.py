@@ -167,7 +167,7 @@ class GatewayStandIn:
             self._proc.stdin.write((json.dumps(fields) + '\n').encode())
             self._proc.stdin.flush()
             try:
-                while self._acks.get(timeout=10) != serial:
+                while self._acks.get(timeout=proc.PATIENCE) != serial:
                     pass
             except queue.Empty:
                 raise RuntimeError('the gateway stand-in on %s did not take %r'
@@ -206,12 +206,12 @@ class GatewayStandIn:
 
     # -- what it saw and did -------------------------------------------------------------------
 
-    def next(self, timeout=10):
+    def next(self, timeout=proc.PATIENCE):
         """The next datagram taken, as (sender's address, payload)."""
         return _next(self._received, timeout, 'no datagram reached the gateway stand-in on %s '
                      'within %.0f s (taken so far: %r)' % (self.host, timeout, self.received))
 
-    def next_sent(self, timeout=10):
+    def next_sent(self, timeout=proc.PATIENCE):
         """The next datagram the stand-in sent, as (address, port, payload)."""
         return _next(self._sent, timeout, 'the gateway stand-in on %s sent nothing within %.0f s '
                      '(sent so far: %r)' % (self.host, timeout, self.sent))

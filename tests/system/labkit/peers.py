@@ -68,7 +68,7 @@ class Receiver:
             sender, _, data = line.decode().strip().partition(' ')
             self._queue.put((sender, bytes.fromhex(data)))
 
-    def next(self, timeout=10):
+    def next(self, timeout=proc.PATIENCE):
         """The next datagram as (sender's address, payload)."""
         try:
             item = self._queue.get(timeout=timeout)
@@ -108,7 +108,7 @@ class ToolReceiver:
         with open(self.path, 'rb') as f:
             return f.read()
 
-    def wait_for(self, size, timeout=10):
+    def wait_for(self, size, timeout=proc.PATIENCE):
         return proc.wait_until(lambda: len(self.received()) >= size and self.received(),
                                '%d bytes at %s on %s' % (size, self.path, self.host),
                                timeout=timeout, describe=self.received)

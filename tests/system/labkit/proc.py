@@ -6,6 +6,10 @@ import signal
 import subprocess
 import time
 
+# How long a wait for something that should happen may take. It is generous, for a machine that
+# is busy with other work; a passing run never waits it out, so it costs nothing there.
+PATIENCE = 30.0
+
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -61,7 +65,7 @@ class WaitTimeout(AssertionError):
     pass
 
 
-def wait_until(condition, what, timeout=10.0, interval=0.05, describe=None):
+def wait_until(condition, what, timeout=PATIENCE, interval=0.05, describe=None):
     """Polls `condition` until it gives a true value and returns that value.
 
     Fails with `what` (and, when given, `describe()` of the last state) after `timeout` seconds.

@@ -11,6 +11,10 @@ from . import peers
 from . import proc
 
 SEND_TITLE = 'Send/Receive Messages'
+# Colours that only the tray pictures have: the offline picture's no-entry mark, the online
+# picture's link.
+OFFLINE_MARK = (0xe0, 0x18, 0x18)
+ONLINE_MARK = (0xff, 0xd8, 0x10)
 
 
 def ini_text(settings):
@@ -81,7 +85,7 @@ class Quillet:
     def running(self):
         return self.proc.poll() is None
 
-    def wait_exit(self, timeout=15):
+    def wait_exit(self, timeout=proc.PATIENCE):
         proc.wait_until(lambda: not self.running(), 'quillet (pid %d) to end' % self.pid,
                         timeout=timeout, describe=self.describe)
         return self.proc.returncode
@@ -96,7 +100,7 @@ class Quillet:
         return [port for address, port in self.host.udp_bound_by(self.pid)
                 if address == '0.0.0.0']
 
-    def wait_receiving(self, port=peers.PORT, timeout=15):
+    def wait_receiving(self, port=peers.PORT, timeout=proc.PATIENCE):
         proc.wait_until(lambda: port in self.receiving_ports(),
                         'quillet on %s to receive on port %d' % (self.host, port),
                         timeout=timeout, describe=self.describe)
@@ -112,14 +116,16 @@ class Quillet:
     # -- windows ----------------------------------------------------------------------------
 
     def windows(self, name=None):
-        """The windows of this copy that are shown, its tray icon left out."""
+        """The windows of this copy that are shown, its tray icon and tooltips left out (a
+        tooltip comes and goes with the pointer's rests, on its own time)."""
         icons = set(self.display.tray_icons())
-        return [w for w in self.display.search(name=name, pid=self.pid) if w not in icons]
+        return [w for w in self.display.search(name=name, pid=self.pid)
+                if w not in icons and not self.display.is_tooltip(w)]
 
     def tray_icons(self):
         return [w for w in self.display.tray_icons() if self.display.window_pid(w) == self.pid]
 
-    def send_window(self, timeout=10):
+    def send_window(self, timeout=proc.PATIENCE):
         """The Send/Receive window, once it is shown."""
         wid = proc.wait_until(lambda: self.windows(re.escape(SEND_TITLE)),
                               'the Send/Receive window of %s' % self.host, timeout=timeout,
@@ -129,7 +135,7 @@ class Quillet:
     def send_window_shown(self):
         return bool(self.windows(re.escape(SEND_TITLE)))
 
-    def message_box(self, title, timeout=10):
+    def message_box(self, title, timeout=proc.PATIENCE):
         wid = proc.wait_until(lambda: self.windows(re.escape(title)),
                               'a box titled %r from %s' % (title, self.host), timeout=timeout,
                               describe=lambda: self._shown_titles())[0]
@@ -140,7 +146,7 @@ class Quillet:
 
     # -- tray -------------------------------------------------------------------------------
 
-    def tray_icon(self, timeout=10):
+    def tray_icon(self, timeout=proc.PATIENCE):
         """The window of this copy's icon docked in the tray."""
         return proc.wait_until(
             lambda: next(iter(self.tray_icons()), None),
@@ -149,19 +155,36 @@ class Quillet:
                 [(w, self.display.window_pid(w)) for w in self.display.tray_icons()],
                 self.describe()))
 
+    def tray_picture(self):
+        """The colours of this copy's tray icon, once it shows one of its pictures whole in the
+        tray: from then on the icon takes clicks."""
+        return self.display.wait_tray_picture(self.tray_icon(), (OFFLINE_MARK, ONLINE_MARK))
+
+    def open_menu(self, click, what):
+        """Runs `click` (which makes this copy pop up a menu) and returns the menu's window:
+        the window it shows then."""
+        before = set(self.windows())
+        click()
+        return proc.wait_until(
+            lambda: next((w for w in self.windows() if w not in before), None),
+            '%s of %s to open' % (what, self.host),
+            describe=lambda: [(self.display.window_name(w), self.display.window_kind(w))
+                              for w in self.windows()])
+
     def open_tray_menu(self, button, below_picture=False):
         """Presses `button` on the tray icon and returns the menu that opens.
 
         The menu opens at the pointer; pressed `below_picture`, on the icon's last rows, it
         leaves the icon's picture in sight.
         """
-        before = set(self.windows())
-        g = self.display.geometry(self.tray_icon())
-        y = g.y + g.height - 2 if below_picture else g.y + g.height // 2
-        self.display.click_at(g.x + g.width // 2, y, button)
-        return proc.wait_until(lambda: sorted(set(self.windows()) - before),
-                               'the tray menu of %s to open' % self.host,
-                               describe=self._shown_titles)[0]
+        icon = self.tray_icon()
+        self.tray_picture()
+        at = None
+        if below_picture:
+            g = self.display.geometry(icon)
+            at = (g.width // 2, g.height - 2)
+        return self.open_menu(lambda: self.display.click_window(icon, button, at=at),
+                              'the tray menu')
 
     def choose_from_tray_menu(self, button, position):
         """Opens a tray menu and chooses its item at `position` (from 1) with the keyboard."""
@@ -242,6 +265,11 @@ class SendWindow:
         self.display.focus(self.wid)
         self.display.click_in(self.wid, *where, button=button)
 
+    def open_edit_menu(self):
+        """The edit menu, which the Send button's right click pops up."""
+        return self.quillet.open_menu(lambda: self.click(self.SEND_BUTTON, button=3),
+                                      'the edit menu')
+
     def _copy_from(self, where, what):
         def copy():
             self.click(where)
@@ -254,7 +282,7 @@ class SendWindow:
     def log_lines(self):
         return self.log_text().split('\n')
 
-    def wait_logged(self, line, timeout=10):
+    def wait_logged(self, line, timeout=proc.PATIENCE):
         """Waits until `line` is a whole line of the log and returns the log's lines."""
         return proc.wait_until(lambda: (lambda lines: lines if line in lines else None)(
             self.log_lines()), 'the line %r in the log of %s' % (line, self.quillet.host),

@@ -125,11 +125,11 @@ class WineQuillet(Quillet):
         return [w for w, _, _ in self.display.tree(panel)
                 if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
 
-    def send_window(self, timeout=10):
+    def send_window(self, timeout=proc.PATIENCE):
         window = super().send_window(timeout)
         return WineSendWindow(self, window.wid)
 
-    def message_box(self, title, timeout=10):
+    def message_box(self, title, timeout=proc.PATIENCE):
         box = super().message_box(title, timeout)
         return WineMessageBox(self, box.wid, title)
 

@@ -11,22 +11,10 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "system"))
-from labkit.display import CONVERT, Display, Geometry  # noqa: E402
-
-
-def wait_for(condition, timeout=10.0, step=0.05, what="condition"):
-    """Polls until condition() gives something true, and returns it."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(step)
+from labkit.display import CONVERT, Display  # noqa: E402
+from labkit.proc import PATIENCE, wait_until  # noqa: E402
 
 
 class Program:
@@ -55,7 +43,7 @@ class Program:
             if line is not None:
                 self.lines.append(line)
 
-    def wait_line(self, text, timeout=10.0, start=0):
+    def wait_line(self, text, timeout=PATIENCE, start=0):
         """Waits for an output line equal to text, at or after index start; returns its index."""
         def found():
             self._drain()
@@ -63,7 +51,8 @@ class Program:
                 if self.lines[index] == text:
                     return index + 1
             return None
-        return wait_for(found, timeout, what=f"line {text!r} in {self.lines}") - 1
+        return wait_until(found, f"the line {text!r}", timeout,
+                          describe=lambda: self.output()) - 1
 
     def output(self):
         self._drain()
@@ -73,7 +62,7 @@ class Program:
         self.process.stdin.write(line + "\n")
         self.process.stdin.flush()
 
-    def wait_exit(self, timeout=10.0):
+    def wait_exit(self, timeout=PATIENCE):
         return self.process.wait(timeout)
 
     def stop(self):
@@ -146,7 +135,8 @@ class Desktop:
         return self.screen.is_viewable(window)
 
     def docked_icon(self, name):
-        """The icon window of the named program inside the tray's panel, or None."""
+        """The icon window of the named program inside the tray's panel, or None. Docked is not
+        yet shown: the panel may not have grown to hold it (see Display.tray_icon_colours)."""
         inside_panel = False
         panel_depth = None
         for depth, window, title, width, height, x, y in self.windows():
@@ -157,7 +147,7 @@ class Desktop:
                 continue
             if inside_panel and title == name and width >= 16 and height >= 16 \
                     and self.mapped(window):
-                return {"id": window, "x": x, "y": y, "width": width, "height": height}
+                return int(window, 16)
         return None
 
     def stray_windows(self, name):
@@ -166,16 +156,21 @@ class Desktop:
                 if w[0] == 5 and w[2] == name and w[3] <= 48 and w[4] <= 48 and w[3] > 1
                 and self.mapped(w[1])]
 
-    def popups(self, name, other_than=()):
-        """Mapped top-level windows of the named program other than the given ones."""
-        return [w for w in self.windows()
-                if w[0] == 5 and w[2] == name and w[1] not in other_than and w[3] > 3
-                and self.mapped(w[1])]
+    def popups(self, name, other_than=(), tooltips=False):
+        """Ids of the mapped top-level windows of the named program other than the given ones:
+        its menus, or its tooltips."""
+        return [int(w[1], 16) for w in self.windows()
+                if w[0] == 5 and w[2] == name and w[3] > 3 and int(w[1], 16) not in other_than
+                and self.mapped(w[1]) and self.screen.is_tooltip(w[1]) == tooltips]
 
     # Mouse and keyboard.
 
-    def click(self, x, y, button=1, repeat=1):
-        self.screen.click_at(x, y, button, repeat)
+    def click(self, window, button=1, repeat=1):
+        """Clicks the middle of a window, once the pointer is over it."""
+        self.screen.click_window(window, button, repeat=repeat)
+
+    def hover(self, window):
+        self.screen.hover(window)
 
     def move(self, x, y):
         self.screen.move_to(x, y)
@@ -188,9 +183,13 @@ class Desktop:
     def screenshot(self, path, area, zoom=1):
         self.screen.screenshot(path, area, zoom)
 
-    def pixels(self, x, y, width, height):
-        """The colours of a screen area as a set of (r, g, b)."""
-        return self.screen.colours(Geometry(x, y, width, height))
+    def wait_picture(self, icon, colour):
+        """Waits until the docked icon shows a picture with `colour` whole in the tray, and
+        returns all the colours it shows."""
+        return self.screen.wait_tray_picture(icon, [colour])
+
+    def width(self, window):
+        return self.screen.geometry(window).width
 
 
 def tools_missing():

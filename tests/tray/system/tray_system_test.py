@@ -15,17 +15,12 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, tools_missing, wait_for  # noqa: E402
+from desktop import Desktop, tools_missing  # noqa: E402
 from labkit.display import Geometry  # noqa: E402
+from labkit.proc import wait_until  # noqa: E402
+from labkit.program import OFFLINE_MARK as RED, ONLINE_MARK as YELLOW  # noqa: E402
 
 ARGS = None
-
-RED = (0xe0, 0x18, 0x18)      # the offline picture's no-entry mark
-YELLOW = (0xff, 0xd8, 0x10)   # the online picture's link
-
-
-def centre(icon):
-    return icon["x"] + icon["width"] // 2, icon["y"] + icon["height"] // 2
 
 
 class TrayTestCase(unittest.TestCase):
@@ -38,25 +33,26 @@ class TrayTestCase(unittest.TestCase):
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
 
-    def docked(self, timeout=10.0):
-        return wait_for(lambda: self.desktop.docked_icon(self.name), timeout,
-                        what=f"{self.name} to dock in the tray")
+    def docked(self):
+        """The icon's window, once it is docked and shows its offline picture whole in the
+        tray: only then does it take clicks. Its place is read afresh wherever it is used."""
+        icon = wait_until(lambda: self.desktop.docked_icon(self.name),
+                          f"{self.name} to dock in the tray")
+        self.assertNotIn(YELLOW, self.desktop.wait_picture(icon, RED))
+        return icon
 
-    def picture_colours(self, icon):
-        return self.desktop.pixels(icon["x"], icon["y"], icon["width"], icon["height"])
+    def wait_tooltip(self, icon):
+        """Rests the pointer on the icon and returns the tooltip that shows."""
+        before = self.desktop.popups(self.name, tooltips=True)
+        self.desktop.hover(icon)
+        return wait_until(lambda: self.desktop.popups(self.name, before, tooltips=True),
+                          "a tooltip")[0]
 
-    def wait_picture(self, icon, colour):
-        """Waits until the icon has painted a picture with the colour; gives all its colours."""
-        return wait_for(lambda: colour in self.picture_colours(icon) and
-                        self.picture_colours(icon), what=f"the icon to show {colour}")
-
-    def wait_tooltip(self, icon, program_windows):
-        x, y = centre(icon)
-        # Qt shows a tooltip once the pointer rests after moving inside the window.
-        self.desktop.move(x - 3, y - 3)
-        self.desktop.move(x, y)
-        return wait_for(lambda: self.desktop.popups(self.name, program_windows), 10,
-                        what="a tooltip")[0]
+    def open_menu(self, icon, button):
+        """Presses `button` on the icon and returns the menu that opens."""
+        before = self.desktop.popups(self.name)
+        self.desktop.click(icon, button)
+        return wait_until(lambda: self.desktop.popups(self.name, before), "the menu")[0]
 
     def save(self, file_name, area=Geometry(824, 0, 200, 80)):
         """The tray's corner of the screen, twice its size, for the documentation."""
@@ -73,48 +69,41 @@ class TrayHostTest(TrayTestCase):
         host.wait_line("ready xcb")
         return host
 
-    def baseline_windows(self):
-        return [w[1] for w in self.desktop.windows() if w[2] == self.name]
-
     def test_docks_with_tooltip_and_offline_picture_and_follows_changes(self):
         self.desktop.start_tray()
         host = self.start_host()
         icon = self.docked()
-        self.assertNotIn(YELLOW, self.wait_picture(icon, RED))
         self.save("tray-offline.png")
 
-        own = self.baseline_windows()
-        tip = self.wait_tooltip(icon, own)
+        tip = self.wait_tooltip(icon)
         self.save("tray-tooltip.png")
-        short_width = tip[3]
+        short_width = self.desktop.width(tip)
         self.desktop.move(10, 300)
-        wait_for(lambda: not self.desktop.mapped(tip[1]), what="the tooltip to go")
+        wait_until(lambda: not self.desktop.mapped(tip), "the tooltip to go")
 
         host.send("online")
         host.wait_line("done online")
-        self.assertNotIn(RED, self.wait_picture(icon, YELLOW))
+        self.assertNotIn(RED, self.desktop.wait_picture(icon, YELLOW))
         self.save("tray-online.png")
 
         host.send("hint Quillet - the gateway is online now")
         host.wait_line("done hint Quillet - the gateway is online now")
-        tip = self.wait_tooltip(icon, own)
-        self.assertGreater(tip[3], short_width, "the tooltip shows the new, longer hint")
+        tip = self.wait_tooltip(icon)
+        self.assertGreater(self.desktop.width(tip), short_width,
+                           "the tooltip shows the new, longer hint")
 
     def test_presses_and_double_clicks_reach_the_events(self):
         self.desktop.start_tray()
         host = self.start_host("--menus")
         icon = self.docked()
-        x, y = centre(icon)
-        own = self.baseline_windows()
 
         # A press opens its menu, which takes the pointer.
         for button, event, menu in ((1, "LButtonDown", "left"), (3, "RButtonDown", "right")):
             with self.subTest(button=button):
                 start = len(host.output())
-                self.desktop.click(x, y, button)
+                self.open_menu(icon, button)
                 host.wait_line(event, start=start)
                 host.wait_line(f"menu {menu} open", start=start)
-                wait_for(lambda: self.desktop.popups(self.name, own), what="the menu")
                 if button == 1:
                     self.save("tray-menu.png")
                 self.desktop.key("Escape")
@@ -122,14 +111,14 @@ class TrayHostTest(TrayTestCase):
 
         # A double click is reported as one, and opens no menu.
         start = len(host.output())
-        self.desktop.click(x, y, 1, repeat=2)
+        self.desktop.click(icon, 1, repeat=2)
         host.wait_line("LButtonDblClick", start=start)
         host.wait_line("LButtonUp", start=start)
         self.assertNotIn("LButtonDown", host.output()[start:])
         self.assertNotIn("menu left open", host.output()[start:])
 
         start = len(host.output())
-        self.desktop.click(x, y, 3, repeat=2)
+        self.desktop.click(icon, 3, repeat=2)
         host.wait_line("RButtonDblClick", start=start)
         self.assertNotIn("RButtonDown", host.output()[start:])
         self.assertEqual(host.wait_exit(), 0)
@@ -141,15 +130,14 @@ class TrayHostTest(TrayTestCase):
         for how in (signal.SIGTERM, signal.SIGKILL):
             with self.subTest(signal=how.name):
                 self.desktop.stop_tray(how)
-                wait_for(lambda: self.desktop.docked_icon(self.name) is None,
-                         what="the icon to leave with the tray")
+                wait_until(lambda: self.desktop.docked_icon(self.name) is None,
+                           "the icon to leave with the tray")
                 self.assertEqual(self.desktop.stray_windows(self.name), [])
                 self.desktop.start_tray()
                 icon = self.docked()
                 self.assertEqual(self.desktop.stray_windows(self.name), [])
-                self.wait_picture(icon, RED)
                 start = len(host.output())
-                self.desktop.click(*centre(icon), 1)
+                self.desktop.click(icon, 1)
                 host.wait_line("LButtonDown", start=start)
 
     def test_sigterm_removes_the_icon_and_ends_cleanly(self):
@@ -162,11 +150,12 @@ class TrayHostTest(TrayTestCase):
         self.assertIsNone(self.desktop.docked_icon(self.name))
 
     def test_add_waits_for_a_tray_that_starts_later(self):
-        host = self.desktop.start([ARGS.host, "--patience", "20000"])
+        # The patience only has to outlast a tray start on a busy machine.
+        host = self.desktop.start([ARGS.host, "--patience", "120000"])
         # The add is waiting: nothing is ready, nothing is on the desktop.
         self.assertEqual(self.desktop.stray_windows(self.name), [])
         self.desktop.start_tray()
-        host.wait_line("ready xcb", timeout=25)
+        host.wait_line("ready xcb")
         self.assertNotIn("terminate", host.output())
         self.docked()
 
@@ -218,29 +207,25 @@ class QuilletTrayTest(TrayTestCase):
     def test_docks_with_tooltip_and_offline_picture(self):
         self.desktop.start_tray()
         self.start_quillet()
-        icon = self.docked(15)
-        self.assertNotIn(YELLOW, self.wait_picture(icon, RED))
-        own = [w[1] for w in self.desktop.windows() if w[2] == self.name]
-        self.wait_tooltip(icon, own)
+        icon = self.docked()
+        self.wait_tooltip(icon)
         self.save("quillet-tray.png")
 
     def test_presses_open_the_menus(self):
         self.desktop.start_tray()
         self.start_quillet()
-        icon = self.docked(15)
-        own = [w[1] for w in self.desktop.windows() if w[2] == self.name]
+        icon = self.docked()
         for button, picture in ((1, "quillet-left-menu.png"), (3, "quillet-right-menu.png")):
             with self.subTest(button=button):
-                self.desktop.click(*centre(icon), button)
-                menu = wait_for(lambda: self.desktop.popups(self.name, own), what="the menu")[0]
+                menu = self.open_menu(icon, button)
                 self.save(picture, Geometry(784, 0, 240, 150))
                 self.desktop.key("Escape")
-                wait_for(lambda: not self.desktop.mapped(menu[1]), what="the menu to close")
+                wait_until(lambda: not self.desktop.mapped(menu), "the menu to close")
 
     def test_sigterm_removes_the_icon(self):
         self.desktop.start_tray()
         quillet = self.start_quillet()
-        self.docked(15)
+        self.docked()
         quillet.process.send_signal(signal.SIGTERM)
         self.assertEqual(quillet.wait_exit(), 0)
         self.assertIsNone(self.desktop.docked_icon(self.name))
@@ -248,8 +233,8 @@ class QuilletTrayTest(TrayTestCase):
     def test_right_double_click_ends_the_program(self):
         self.desktop.start_tray()
         quillet = self.start_quillet()
-        icon = self.docked(15)
-        self.desktop.click(*centre(icon), 3, repeat=2)
+        icon = self.docked()
+        self.desktop.click(icon, 3, repeat=2)
         self.assertEqual(quillet.wait_exit(), 0)
         self.assertIsNone(self.desktop.docked_icon(self.name))
 
