@@ -19,7 +19,7 @@ class WindowsTest(LabTestCase):
     WINDOWS = True
 
     def icon_colours(self, copy):
-        return self.lab.display.tray_icon_colours(copy.tray_icon()) or set()
+        return self.lab.display.colours(self.lab.display.geometry(copy.tray_icon()))
 
     def assert_no_menu_open(self, copy):
         # Only windows the user opened may be shown; a menu left open would be one more.
@@ -33,7 +33,7 @@ class WindowsTest(LabTestCase):
         w = self.start_on(2, gateway=G)
         W = self.address(2)
         self.assertEqual(gateway.next(), (W, b'!S'))  # the start-up status request
-        colours = w.tray_picture()
+        colours = self.icon_colours(w)
         self.assertIn(RED, colours)
         self.assertNotIn(YELLOW, colours)
 
@@ -58,7 +58,8 @@ class WindowsTest(LabTestCase):
         proc.wait_until(lambda: YELLOW in self.icon_colours(w), 'the online picture')
 
         # A left double click asks for the state and leaves no menu open.
-        self.lab.display.click_window(w.tray_icon(), 1, repeat=2)
+        g = self.lab.display.geometry(w.tray_icon())
+        self.lab.display.click_at(g.x + g.width // 2, g.y + g.height // 2, 1, repeat=2)
         self.assertEqual(gateway.next(), (W, b'!S'))
         self.assert_no_menu_open(w)
         self.assertFalse(w.send_window_shown())
@@ -86,7 +87,8 @@ class WindowsTest(LabTestCase):
         self.assertEqual(peer.next(), (self.address(2), ANSWER))
         self.assertFalse(w.send_window_shown(), 'receiving off, yet the window came up')
         # A right double click ends the program, saving the gateway, with no menu left open.
-        self.lab.display.click_window(w.tray_icon(), 3, repeat=2)
+        g = self.lab.display.geometry(w.tray_icon())
+        self.lab.display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
         self.assertEqual(w.wait_exit(30), 0)
         self.assertEqual(sections(w.settings_bytes())['DUN'], {'Gateway': '10.77.0.3'})
 
@@ -121,7 +123,8 @@ class WindowsTest(LabTestCase):
         self.assertEqual(w.tray_icon(), icon)
         # A right double click ends the first copy; its icon goes with it. (A killed copy would
         # leave its icon in explorer's tray until someone clicked it.)
-        self.lab.display.click_window(icon, 3, repeat=2)
+        g = self.lab.display.geometry(icon)
+        self.lab.display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
         self.assertEqual(w.wait_exit(30), 0)
         proc.wait_until(lambda: not w.display.is_viewable(icon), 'the first icon to go')
 
