@@ -176,8 +176,11 @@ TEST_F(Windows, DesktopMenuCommandThatFailsRaisesAsTheTrayMenusDo) {
     app->notifyIcons.drawsMenus = true;
     start();
     Form1->Link.GatewayHost = "no such host"; // refused without a lookup
-    EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Dial"))->trigger(), std::exception);
-    EXPECT_THROW(itemOf(app->notifyIcons.menu, QStringLiteral("Status"))->trigger(),
+    // The signal itself, as the desktop's menu sends it: QAction::trigger() would leave a guard
+    // of its own behind when the handler throws through it.
+    EXPECT_THROW(emit itemOf(app->notifyIcons.menu, QStringLiteral("Dial"))->triggered(),
+                 std::exception);
+    EXPECT_THROW(emit itemOf(app->notifyIcons.menu, QStringLiteral("Status"))->triggered(),
                  std::exception);
 }
 
