@@ -196,12 +196,14 @@ void TTrayComp::OnMessage(TMessage& Message) {
 }
 
 void TTrayComp::answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event) {
+    // A handler may rebind the event while it runs; call the one bound now.
+    const TNotifyEvent handler = event;
     if (FRestoreOn == action)
         Restore();
     if (FPopupMenuOn == action)
         ShowMenu();
-    if (event)
-        event(this);
+    if (handler)
+        handler(this);
 }
 
 void TTrayComp::LButtonDown() {
