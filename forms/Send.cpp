@@ -19,6 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include <functional>
@@ -42,7 +46,11 @@ constexpr qsizetype floodLines = 8;
 TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag)
     : link_(link), receiveFlag_(std::move(receiveFlag)),
       legacyText_(quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage())),
-      exchange_(*this, *this, link, *legacyText_) {
+      exchange_(*this, *this, link, *legacyText_),
+      receiveErrors_([this](std::function<void()> job) {
+          QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+      },
+                     std::bind_front(&FormsApplication::showException, Application)) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -63,6 +71,15 @@ void TSndForm::createControls() {
     Rx->setReadOnly(true);
     Rx->setFocusPolicy(Qt::ClickFocus);
     Rx->setToolTip(QStringLiteral("Received messages"));
+    // One line of the log is one line on the screen, read left to right, so that each starts
+    // with its sender's address whatever the text holds: no wrapping, and no line laid out
+    // right to left for a text in Arabic or Hebrew. Nothing is kept to undo: the log drops its
+    // oldest lines, and an undo history would keep them all the same.
+    Rx->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Rx->setUndoRedoEnabled(false);
+    QTextOption leftToRight = Rx->document()->defaultTextOption();
+    leftToRight.setTextDirection(Qt::LeftToRight);
+    Rx->document()->setDefaultTextOption(leftToRight);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -131,7 +148,7 @@ void TSndForm::createUdpComponents() {
     IdUDPClient1 = std::make_unique<quillet::UdpClient>();
     IdUDPServer1 = std::make_unique<quillet::UdpServer>(
         Application->mainThreadHandOver(), std::bind_front(&TSndForm::IdUDPServer1UDPRead, this),
-        std::bind_front(&FormsApplication::showException, Application));
+        [this](std::exception_ptr error) { receiveErrors_.report(error); });
 }
 
 void TSndForm::FormCreate() {
@@ -192,7 +209,7 @@ void TSndForm::SortMessages1Click() {
 }
 
 void TSndForm::Clearreceived1Click() {
-    pending_.logLines.clear();
+    log_.clear();
     Rx->clear();
 }
 
@@ -229,14 +246,13 @@ void TSndForm::scheduleRefresh() {
 
 void TSndForm::refresh() {
     const qint64 sinceLast = lastRefresh_.isValid() ? lastRefresh_.elapsed() : refreshInterval;
-    if (sinceLast < refreshInterval && pending_.logLines.size() > floodLines) {
+    if (sinceLast < refreshInterval && log_.waitingLines() > floodLines) {
         QTimer::singleShot(refreshInterval - sinceLast, this, &TSndForm::refresh);
         return;
     }
     lastRefresh_.start();
     auto changes = std::exchange(pending_, {});
-    if (!changes.logLines.isEmpty())
-        Rx->appendPlainText(changes.logLines.join(QLatin1Char('\n')));
+    showLogUpdate(log_.takeUpdate());
     if (changes.status)
         StatusBar->showMessage(*changes.status);
     if (changes.host)
@@ -248,9 +264,26 @@ void TSndForm::refresh() {
     }
 }
 
+// The oldest lines leave the log in one removal, the new ones come in one insertion.
+void TSndForm::showLogUpdate(quillet::ReceivedLog::Update update) {
+    if (update.dropped > 0) {
+        QTextCursor oldest(Rx->document());
+        if (!oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                                 static_cast<int>(update.dropped)))
+            oldest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
+    }
+    if (update.added.empty())
+        return;
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(update.added.size()));
+    for (const std::string& line : update.added)
+        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    Rx->appendPlainText(lines.join(QLatin1Char('\n')));
+}
+
 void TSndForm::addLogLine(const std::string& utf8Line) {
-    pending_.logLines.append(
-        QString::fromUtf8(utf8Line.data(), static_cast<qsizetype>(utf8Line.size())));
+    log_.add(utf8Line);
     scheduleRefresh();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/messaging/MessageExchange.h"
+#include "core/messaging/ReceivedLog.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "core/shell/ErrorBoxes.h"
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 
 #include <QElapsedTimer>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -100,6 +101,7 @@ private:
     void layOutControls();
     void scheduleRefresh();
     void refresh();
+    void showLogUpdate(quillet::ReceivedLog::Update update);
 
     quillet::GatewayLink& link_;
     std::function<bool()> receiveFlag_;
@@ -111,9 +113,12 @@ private:
     std::unique_ptr<ListBox> messageList_;
     // Outer size from the settings file, applied again once the window manager's frame is known.
     std::optional<QSize> wantedOuterSize_;
+    // The log's lines, kept within its bound, and what the log shows of them.
+    quillet::ReceivedLog log_;
+    // The receive path's errors: one box per text on screen.
+    quillet::ErrorBoxes receiveErrors_;
     // What the message logic has changed since the widgets were last brought up to date.
     struct PendingChanges {
-        QStringList logLines;
         std::optional<QString> status;
         std::optional<QString> host;
         bool bringToFront = false;

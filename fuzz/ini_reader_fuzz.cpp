@@ -1,13 +1,20 @@
 // Feeds arbitrary bytes to the settings file's reader, then checks that what the store
 // writes into any such file reads back as written, and that writing the file out and
-// reading it again changes none of its values.
+// reading it again changes none of its values. The same bytes then go through the load
+// procedures as a settings file on disk: they must read what the reader reads, and a save of
+// what they loaded must load again as saved.
 
+#include "core/settings/GatewaySettings.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/IniValue.h"
+#include "core/settings/SendFormSettings.h"
+#include "tests/core/settings/FakeSendForm.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,11 +60,67 @@ std::string expectedReadBack(std::string_view written) {
     return std::string(quillet::iniEntryValue(written));
 }
 
+// A settings file of the run's own, on a memory file system where there is one.
+const std::string& settingsFile() {
+    static const std::string path = [] {
+        const std::filesystem::path shm("/dev/shm");
+        std::string folder =
+            (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+            "quillet-fuzz-XXXXXX";
+        check(::mkdtemp(folder.data()) != nullptr);
+        static std::string created;
+        created = folder;
+        std::atexit([] { std::filesystem::remove_all(created); });
+        return folder + "/quillet.ini";
+    }();
+    return path;
+}
+
+// What a saved list loads as: each item as it reads back, the empty ones left out, in the
+// list's order.
+quillet::TextList readBack(const quillet::TextList& saved) {
+    quillet::TextList list;
+    list.setSorted(saved.sorted());
+    for (const auto& item : saved.items()) {
+        std::string loaded = expectedReadBack(item);
+        if (!loaded.empty())
+            list.addLoaded(std::move(loaded));
+    }
+    return list;
+}
+
+void checkLoadProcedures(std::string_view bytes, const IniDocument& document) {
+    const std::string& path = settingsFile();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    quillet::testing::FakeSendForm form;
+    quillet::loadSendFormSettings(path, form);
+    const std::string gateway = quillet::loadGatewayHost(path);
+    check(gateway == document.value("DUN", "Gateway").value_or(""));
+    check(form.hosts.items() == document.sectionValues("Hosts") || form.hosts.sorted());
+    check(form.messages.count() == document.sectionValues("Messages").size());
+    check(form.serverPort == form.clientPort());
+
+    quillet::saveSendFormSettings(path, form);
+    quillet::saveGatewayHost(path, gateway);
+    quillet::testing::FakeSendForm again;
+    quillet::loadSendFormSettings(path, again);
+    check(again.top() == form.top() && again.left() == form.left());
+    check(again.height() == form.height() && again.width() == form.width());
+    check(again.clientPort() == form.clientPort());
+    check(again.hosts.items() == readBack(form.hosts).items());
+    check(again.messages.items() == readBack(form.messages).items());
+    check(again.hosts.sorted() == form.hosts.sorted());
+    check(again.messages.sorted() == form.messages.sorted());
+    check(quillet::loadGatewayHost(path) == expectedReadBack(gateway));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     IniDocument document = IniDocument::parse(std::string(bytes));
+    checkLoadProcedures(bytes, document);
     const Snapshot before = Snapshot::of(document);
     for (const auto& list : before.lists) {
         for (const auto& value : list) {

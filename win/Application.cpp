@@ -23,16 +23,6 @@ std::wstring titleOf(const std::wstring& path) {
     return name;
 }
 
-std::string messageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
-
 } // namespace
 
 TApplication::TApplication() {
@@ -90,7 +80,7 @@ void TApplication::terminate() {
 
 void TApplication::showException(std::exception_ptr error) {
     // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
-    const std::wstring text = quillet::windows_text::widen(quillet::errorBoxText(messageOf(error)));
+    const std::wstring text = quillet::windows_text::widen(quillet::errorBoxText(quillet::messageOf(error)));
     MessageBoxW(mainWindow_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 

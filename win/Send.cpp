@@ -2,6 +2,7 @@
 
 #include "win/Application.h"
 #include "win/LocalText.h"
+#include "win/LogView.h"
 #include "win/Main.h"
 #include "win/SndFormSettings.h"
 
@@ -27,12 +28,19 @@ constexpr int msgLeft = 200;
 constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
 constexpr UINT refreshMessage = WM_APP + 2;
+constexpr UINT queuedCallMessage = WM_APP + 3;
 constexpr UINT_PTR msgEditSubclass = 1;
 } // namespace
 
 TSndForm::TSndForm()
     : legacyText_(quillet::makeAnsiCodePage(static_cast<int>(::GetACP()))),
-      exchange_(*this, *this, Form1->Link, *legacyText_) {
+      exchange_(*this, *this, Form1->Link, *legacyText_),
+      receiveErrors_(
+          [this](std::function<void()> call) {
+              queuedCalls_.push_back(std::move(call));
+              PostMessageW(handle(), queuedCallMessage, 0, 0);
+          },
+          [](std::exception_ptr error) { Application->showException(error); }) {
     SndForm = this;
     createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
@@ -53,10 +61,8 @@ TSndForm::~TSndForm() {
 }
 
 void TSndForm::createControls() {
-    Rx = createControl(handle(), L"EDIT", nullptr,
-                       WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL,
-                       RxId, WS_EX_CLIENTEDGE);
-    SendMessageW(Rx, EM_SETLIMITTEXT, 0x7ffffffe, 0);
+    Rx = createControl(handle(), L"EDIT", nullptr, log_view::style, RxId, WS_EX_CLIENTEDGE);
+    log_view::prepare(Rx);
     logBackground_ = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
@@ -128,7 +134,7 @@ void TSndForm::createUdpComponents() {
     IdUDPServer1 = std::make_unique<quillet::UdpServer>(
         Application->mainThreadHandOver(),
         [this](const quillet::ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
-        [](std::exception_ptr error) { Application->showException(error); });
+        [this](std::exception_ptr error) { receiveErrors_.report(error); });
 }
 
 void TSndForm::FormCreate() {
@@ -206,7 +212,7 @@ void TSndForm::SortMessages1Click() {
 }
 
 void TSndForm::Clearreceived1Click() {
-    pending_.logLines.clear();
+    log_.clear();
     SetWindowTextW(Rx, L"");
 }
 
@@ -239,9 +245,7 @@ void TSndForm::setMessageText(const std::string& text) {
 }
 
 void TSndForm::addLogLine(const std::string& utf8Line) {
-    if (!pending_.logLines.empty())
-        pending_.logLines += L"\r\n";
-    pending_.logLines += fromUtf8Text(utf8Line);
+    log_.add(utf8Line);
     scheduleRefresh();
 }
 
@@ -269,13 +273,7 @@ void TSndForm::scheduleRefresh() {
 // of the window take the last value the burst gave them.
 void TSndForm::refresh() {
     auto changes = std::exchange(pending_, {});
-    if (!changes.logLines.empty()) {
-        const int end = GetWindowTextLengthW(Rx);
-        if (end > 0)
-            changes.logLines.insert(0, L"\r\n");
-        SendMessageW(Rx, EM_SETSEL, end, end);
-        SendMessageW(Rx, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(changes.logLines.c_str()));
-    }
+    log_view::show(Rx, log_.takeUpdate());
     if (changes.status)
         SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,
                      reinterpret_cast<LPARAM>(fromLocalText(*changes.status).c_str()));
@@ -286,6 +284,15 @@ void TSndForm::refresh() {
         SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         Application->bringToFront(handle());
     }
+}
+
+// One call for each message; a call that opens a box lets the next ones run inside its loop.
+void TSndForm::runQueuedCall() {
+    if (queuedCalls_.empty())
+        return;
+    const auto call = std::move(queuedCalls_.front());
+    queuedCalls_.pop_front();
+    call();
 }
 
 void TSndForm::layOutControls() {
@@ -374,6 +381,9 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case refreshMessage:
         refresh();
+        return 0;
+    case queuedCallMessage:
+        runQueuedCall();
         return 0;
     default:
         return defaultHandler(message, wParam, lParam);

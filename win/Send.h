@@ -4,10 +4,14 @@
 #include "win/Window.h"
 
 #include "core/messaging/MessageExchange.h"
+#include "core/messaging/ReceivedLog.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "core/shell/ErrorBoxes.h"
 #include "core/text/CodePage.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +94,7 @@ private:
     void runCommand(UINT id);
     void scheduleRefresh();
     void refresh();
+    void runQueuedCall();
     static LRESULT CALLBACK msgEditRoutine(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR data);
 
@@ -100,10 +105,14 @@ private:
     std::unique_ptr<ComboList> messageList_;
     HWND hints_ = nullptr;
     HBRUSH logBackground_ = nullptr;
+    // The log's lines, kept within its bound, and what the log shows of them.
+    quillet::ReceivedLog log_;
+    // The receive path's errors: one box per text on screen, each shown from a queued call.
+    quillet::ErrorBoxes receiveErrors_;
+    std::deque<std::function<void()>> queuedCalls_;
     // What the message logic has changed since the controls were last brought up to date: a
     // burst of datagrams reaches the controls in one go at the next turn of the message loop.
     struct PendingChanges {
-        std::wstring logLines;
         std::optional<std::string> status;
         std::optional<std::string> host;
         bool bringToFront = false;

@@ -21,7 +21,7 @@ void MessageExchange::datagramReceived(const ReceivedDatagram& datagram) {
     const bool endsCut = text.size() == maxTextLength;
     switch (classified.kind) {
     case DatagramKind::PlainMessage:
-        plainMessage(datagram.sender.toString(), shown(classified.content, endsCut));
+        plainMessage(datagram.sender, shown(classified.content, endsCut));
         break;
     case DatagramKind::SystemMessage:
         systemMessage(datagram.sender.toString(), shown(classified.content, endsCut));
@@ -39,14 +39,16 @@ std::string MessageExchange::shown(std::string_view part, bool endsCut) const {
     return visibleText(decodeReceivedText(part, legacyText_, endsCut));
 }
 
-void MessageExchange::plainMessage(const std::string& sender, const std::string& shownText) {
-    window_.addLogLine(sender + ": " + shownText);
-    window_.setStatusText(exchange_text::messageReceivedFrom + sender);
-    window_.setHostText(sender);
+// The message is logged and shown whatever its source; only the answer depends on it.
+void MessageExchange::plainMessage(Ipv4Address sender, const std::string& shownText) {
+    const std::string address = sender.toString();
+    window_.addLogLine(address + ": " + shownText);
+    window_.setStatusText(exchange_text::messageReceivedFrom + address);
+    window_.setHostText(address);
     if (window_.receiveFlag())
         window_.showAndBringToFront();
-    else
-        sender_.SendText(exchange_text::receiveTurnedOff, sender);
+    else if (answers_.mayAnswer(sender))
+        sender_.SendText(exchange_text::receiveTurnedOff, address);
 }
 
 void MessageExchange::systemMessage(const std::string& sender, const std::string& shownBody) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/messaging/AnswerPolicy.h"
 #include "core/messaging/MessageWindow.h"
 #include "core/net/ReceivedDatagram.h"
 #include "core/text/CodePage.h"
 
 #include <string>
+#include <utility>
 
 namespace quillet {
 
@@ -19,11 +21,13 @@ inline constexpr const char* receiveTurnedOff = "!M Receive turned off";
 
 // The Send/Receive window's message logic: the Send button and the receive handler. Received
 // texts are shown as UTF-8, or in `legacyText` when they are no UTF-8 (see decodeReceivedText).
+// `answers` decides which plain messages draw the automatic answer while receiving is off.
 class MessageExchange final {
 public:
     MessageExchange(MessageWindow& window, TextSender& sender, StateReplySink& gateway,
-                    const CodePage& legacyText)
-        : window_(window), sender_(sender), gateway_(gateway), legacyText_(legacyText) {}
+                    const CodePage& legacyText, AnswerPolicy answers = AnswerPolicy{})
+        : window_(window), sender_(sender), gateway_(gateway), legacyText_(legacyText),
+          answers_(std::move(answers)) {}
 
     // Sends the message box's text to the host box's host. A failed send throws and leaves both
     // boxes and the status text as they were.
@@ -33,7 +37,7 @@ public:
     void datagramReceived(const ReceivedDatagram& datagram);
 
 private:
-    void plainMessage(const std::string& sender, const std::string& shownText);
+    void plainMessage(Ipv4Address sender, const std::string& shownText);
     void systemMessage(const std::string& sender, const std::string& shownBody);
     // What the log shows of `part`, the whole text or its end; `endsCut`: the receiver cut it.
     std::string shown(std::string_view part, bool endsCut) const;
@@ -42,6 +46,7 @@ private:
     TextSender& sender_;
     StateReplySink& gateway_;
     const CodePage& legacyText_;
+    AnswerPolicy answers_;
 };
 
 // Sends `text` to `host` at the client's port; an empty text sends nothing.

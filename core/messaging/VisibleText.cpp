@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace quillet {
 
@@ -18,6 +20,30 @@ constexpr std::array<std::string_view, 32> c1Names{
 };
 
 constexpr char32_t replacementCharacter = 0xFFFD;
+
+// The characters that steer the direction of text: a sender could reorder a line with them, and
+// move its start away from the sender's address. Shown by their abbreviated names.
+constexpr std::array<std::pair<char32_t, std::string_view>, 12> directionControls{{
+    {0x061C, "ALM"},
+    {0x200E, "LRM"},
+    {0x200F, "RLM"},
+    {0x202A, "LRE"},
+    {0x202B, "RLE"},
+    {0x202C, "PDF"},
+    {0x202D, "LRO"},
+    {0x202E, "RLO"},
+    {0x2066, "LRI"},
+    {0x2067, "RLI"},
+    {0x2068, "FSI"},
+    {0x2069, "PDI"},
+}};
+
+std::optional<std::string_view> directionControlName(char32_t c) {
+    for (const auto& [control, name] : directionControls)
+        if (control == c)
+            return name;
+    return std::nullopt;
+}
 
 void appendMark(std::string& shown, std::string_view name) {
     shown += "^(";
@@ -42,6 +68,8 @@ std::string visibleText(std::u32string_view characters) {
             appendMark(shown, "LS");
         } else if (c == 0x2029) {
             appendMark(shown, "PS");
+        } else if (const auto name = directionControlName(c)) {
+            appendMark(shown, *name);
         } else if (isUndecodableByte(c)) {
             std::array<char, 4> hex{};
             std::snprintf(hex.data(), hex.size(), "x%02X", byteOfUndecodable(c));

@@ -8,4 +8,14 @@ std::string errorBoxText(std::string message) {
     return message;
 }
 
+std::string messageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
 } // namespace quillet

@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <utility>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -26,6 +28,8 @@ void RecordingApplication::showException(std::exception_ptr error) {
     } catch (const std::exception& e) {
         errors.push_back(quillet::errorBoxText(e.what()));
     }
+    if (auto open = std::exchange(whileShown, nullptr))
+        open();
 }
 
 void RecordingApplication::post(std::function<void()> job) {

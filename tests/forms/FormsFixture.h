@@ -22,6 +22,8 @@ public:
     ~RecordingApplication() override;
 
     std::vector<std::string> errors;
+    // Runs while the next error box is open, as the box's own event loop would run.
+    std::function<void()> whileShown;
     int terminateRequests = 0;
     std::string settingsPath;
     FakeApplicationShell shell;

@@ -85,4 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                     VisibleCase{U"\u0080\u009B\u009F", "^(PAD)^(CSI)^(APC)"},
                     VisibleCase{U"a\xDC81\xDCFF", "a^(x81)^(xFF)"},
                     VisibleCase{U"grüße € 日本 \U0001F600", "grüße € 日本 \xF0\x9F\x98\x80"},
-                    VisibleCase{U"\xD800", "\xEF\xBF\xBD"}));
+                    VisibleCase{U"\xD800", "\xEF\xBF\xBD"},
+                    // Direction controls would let a text reorder its line.
+                    VisibleCase{U"hi\u202E:9.0.77.01", "hi^(RLO):9.0.77.01"},
+                    VisibleCase{U"\u202A\u202B\u202C\u202D", "^(LRE)^(RLE)^(PDF)^(LRO)"},
+                    VisibleCase{U"\u2066\u2067\u2068\u2069", "^(LRI)^(RLI)^(FSI)^(PDI)"},
+                    VisibleCase{U"\u200E\u200F\u061C", "^(LRM)^(RLM)^(ALM)"},
+                    // Their neighbours are characters like any other.
+                    VisibleCase{U"\u200D\u2029x\u2065\u206A\u061B\u05D0",
+                                "\u200D^(PS)x\u2065\u206A\u061B\u05D0"}));

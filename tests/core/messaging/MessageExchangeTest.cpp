@@ -59,10 +59,24 @@ ReceivedDatagram from(const char* address, std::string payload) {
 
 const auto windows1252 = quillet::makeAnsiCodePage(1252);
 
+// This computer has the address 10.77.0.1 on a /24; time stands still unless a test moves it.
+struct FakeNetwork {
+    quillet::AnswerPolicy::Clock::time_point now{};
+
+    quillet::AnswerPolicy answers() {
+        return quillet::AnswerPolicy({[] {
+                                          return std::vector<quillet::InterfaceAddress>{
+                                              {{0x0A4D0001}, quillet::Ipv4Address{0x0A4D00FF}}};
+                                      },
+                                      [this] { return now; }});
+    }
+};
+
 class Exchange : public testing::Test {
 protected:
     FakeWindow window;
-    MessageExchange exchange{window, window, window, *windows1252};
+    FakeNetwork network;
+    MessageExchange exchange{window, window, window, *windows1252, network.answers()};
 };
 
 } // namespace
@@ -114,12 +128,38 @@ TEST_F(Exchange, WithReceiveOffThePlainMessageIsAnsweredInsteadOfShown) {
     EXPECT_EQ(window.sent, (std::vector<Sent>{{"!M Receive turned off", "10.77.0.2"}}));
 }
 
+// Forged sources: the message is logged and shown as any other, but draws no answer.
+TEST_F(Exchange, WithReceiveOffNoAnswerGoesToABroadcastOrToThisComputer) {
+    window.receiveOn = false;
+    for (const char* source : {"0.0.0.0", "255.255.255.255", "10.77.0.255", "224.0.0.1",
+                               "240.0.0.1", "10.77.0.1"}) {
+        exchange.datagramReceived(from(source, "pay the invoice"));
+        EXPECT_EQ(window.log.back(), std::string(source) + ": pay the invoice");
+        EXPECT_EQ(window.host, source);
+        EXPECT_EQ(window.status, std::string("Message Received from ") + source);
+    }
+    EXPECT_TRUE(window.sent.empty());
+    exchange.datagramReceived(from("127.0.0.1", "from this computer's own copy"));
+    EXPECT_EQ(window.sent, (std::vector<Sent>{{"!M Receive turned off", "127.0.0.1"}}));
+}
+
+TEST_F(Exchange, WithReceiveOffOneSenderIsAnsweredAFewTimesASecondAndEveryMessageLogged) {
+    window.receiveOn = false;
+    for (int i = 0; i < 100; ++i)
+        exchange.datagramReceived(from("10.77.0.9", "flood " + std::to_string(i)));
+    EXPECT_EQ(window.log.size(), 100u);
+    EXPECT_EQ(window.sent.size(), 3u);
+    network.now += std::chrono::seconds(1);
+    exchange.datagramReceived(from("10.77.0.9", "a second later"));
+    EXPECT_EQ(window.sent.size(), 4u);
+}
+
 TEST_F(Exchange, SystemMessageIsLoggedAndShownWhateverTheFlagAndNeverAnswered) {
     for (bool receiveOn : {true, false}) {
         FakeWindow w;
         w.receiveOn = receiveOn;
         w.host = "kept";
-        MessageExchange e{w, w, w, *windows1252};
+        MessageExchange e{w, w, w, *windows1252, network.answers()};
         e.datagramReceived(from("10.77.0.3", "!M Receive turned off"));
         EXPECT_EQ(w.log,
                   std::vector<std::string>{"10.77.0.3: System Message >> Receive turned off"});

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+// How much the received-messages log keeps: its most recent lines, no more than `maxLines` of them
+// and no more than `maxBytes` of text (UTF-8, a line break counted as a byte). A program that runs
+// for weeks would otherwise keep every line it was ever sent, and a flood of datagrams would fill
+// its memory within minutes. The newest line always stays.
+struct LogBound {
+    std::size_t maxLines = 10'000;
+    std::size_t maxBytes = 4 * 1024 * 1024;
+};
+
+// The received-messages log as its window's text control needs it: the lines the control has not
+// taken yet, and how many of those it shows must go to keep the whole log within its bound. A
+// front end adds lines as they arrive and brings its control up to date when it refreshes.
+class ReceivedLog final {
+public:
+    explicit ReceivedLog(LogBound bound = {}) : bound_(bound) {}
+
+    void add(std::string utf8Line);
+
+    // What the control must do: remove its `dropped` oldest lines, then append `added`, oldest
+    // first.
+    struct Update {
+        std::size_t dropped = 0;
+        std::vector<std::string> added;
+    };
+    Update takeUpdate();
+    // Lines added since the last update that are still within the bound.
+    std::size_t waitingLines() const { return waiting_.size(); }
+    // The control was emptied; so is the log.
+    void clear();
+
+private:
+    void keepWithinBound();
+
+    LogBound bound_;
+    std::deque<std::size_t> shownSizes_; // bytes of each line the control shows, oldest first
+    std::size_t shownBytes_ = 0;
+    std::deque<std::string> waiting_;
+    std::size_t waitingBytes_ = 0;
+    std::size_t toDrop_ = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,76 @@
+#include "core/messaging/ReceivedLog.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+using quillet::LogBound;
+using quillet::ReceivedLog;
+
+namespace {
+
+// A text control as a front end keeps it: it takes each update as the log hands it out.
+struct FakeControl {
+    std::deque<std::string> lines;
+
+    void take(ReceivedLog::Update update) {
+        ASSERT_LE(update.dropped, lines.size()) << "dropped lines the control never had";
+        lines.erase(lines.begin(), lines.begin() + static_cast<long>(update.dropped));
+        lines.insert(lines.end(), update.added.begin(), update.added.end());
+    }
+};
+
+std::string line(int number) {
+    return "10.0.0.1: line " + std::to_string(number);
+}
+
+} // namespace
+
+TEST(ReceivedLog, KeepsTheMostRecentLinesWhetherShownOrWaiting) {
+    // Updates at several paces: after each line, now and then, and once at the end.
+    for (const int refreshEvery : {1, 7, 1000}) {
+        ReceivedLog log(LogBound{5, 1'000'000});
+        FakeControl control;
+        for (int i = 0; i < 23; ++i) {
+            log.add(line(i));
+            if ((i + 1) % refreshEvery == 0)
+                control.take(log.takeUpdate());
+            EXPECT_LE(log.waitingLines(), 5u);
+        }
+        control.take(log.takeUpdate());
+        EXPECT_EQ(control.lines, (std::deque<std::string>{line(18), line(19), line(20), line(21),
+                                                           line(22)}))
+            << "refreshed every " << refreshEvery;
+        EXPECT_EQ(log.takeUpdate().dropped, 0u);
+    }
+}
+
+TEST(ReceivedLog, KeepsWithinItsBytesAndAlwaysTheNewestLine) {
+    ReceivedLog log(LogBound{100, 25}); // a line counts its break: 10 bytes each
+    FakeControl control;
+    for (const char* text : {"aaaaaaaaa", "bbbbbbbbb"})
+        log.add(text);
+    control.take(log.takeUpdate());
+    log.add("ccccccccc");
+    control.take(log.takeUpdate());
+    EXPECT_EQ(control.lines, (std::deque<std::string>{"bbbbbbbbb", "ccccccccc"}));
+
+    log.add(std::string(40, 'x')); // longer than the bound alone
+    control.take(log.takeUpdate());
+    EXPECT_EQ(control.lines, std::deque<std::string>{std::string(40, 'x')});
+}
+
+TEST(ReceivedLog, ClearingStartsAfreshWithNothingLeftToDrop) {
+    ReceivedLog log(LogBound{2, 1000});
+    FakeControl control;
+    for (int i = 0; i < 3; ++i)
+        log.add(line(i));
+    control.take(log.takeUpdate());
+    log.add(line(3)); // owes the control one dropped line
+    log.clear();
+    control.lines.clear();
+    log.add(line(4));
+    control.take(log.takeUpdate());
+    EXPECT_EQ(control.lines, std::deque<std::string>{line(4)});
+}
