@@ -47,10 +47,11 @@ TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag
     : link_(link), receiveFlag_(std::move(receiveFlag)),
       legacyText_(quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage())),
       exchange_(*this, *this, link, *legacyText_),
-      receiveErrors_([this](std::function<void()> job) {
-          QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
-      },
-                     std::bind_front(&FormsApplication::showException, Application)) {
+      receiveErrors_(
+          [this](std::function<void()> job) {
+              QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+          },
+          std::bind_front(&FormsApplication::showException, Application)) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

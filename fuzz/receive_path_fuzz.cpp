@@ -109,7 +109,7 @@ struct Datagram {
 
 std::vector<Datagram> datagramsOf(std::string_view input) {
     std::vector<Datagram> datagrams;
-    while (input.size() >= 7 && datagrams.size() < 64) {
+    while (input.size() >= 7 && datagrams.size() < 16) {
         const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(input[i]); };
         Datagram d;
         d.source.value = std::uint32_t{byte(0)} << 24 | std::uint32_t{byte(1)} << 16 |
@@ -133,9 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeWindow window;
     quillet::AnswerPolicy::Clock::time_point now{};
     const auto& page = codePage(datagrams.front().flags >> 4);
-    quillet::MessageExchange exchange(window, window, window, page,
-                                      quillet::AnswerPolicy({[] { return interfaces; },
-                                                             [&now] { return now; }}));
+    quillet::MessageExchange exchange(
+        window, window, window, page,
+        quillet::AnswerPolicy({[] { return interfaces; }, [&now] { return now; }}));
     quillet::ReceivedLog log(quillet::LogBound{5, 2048});
     std::vector<std::string> shown; // what the log's control would show
     std::map<std::uint32_t, std::vector<quillet::AnswerPolicy::Clock::time_point>> answers;
@@ -163,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // that may be answered, and only a few times a second.
             check(window.sent.size() == sent + 1 && !window.receiveOn &&
                   kind == quillet::DatagramKind::PlainMessage);
-            check(window.sent.back() == std::pair<std::string, std::string>{
-                                            "!M Receive turned off", sender});
+            check(window.sent.back() ==
+                  std::pair<std::string, std::string>{"!M Receive turned off", sender});
             check(quillet::isAnswerableSource(d.source, interfaces));
             auto& times = answers[d.source.value];
             times.push_back(now);

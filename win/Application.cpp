@@ -80,7 +80,8 @@ void TApplication::terminate() {
 
 void TApplication::showException(std::exception_ptr error) {
     // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
-    const std::wstring text = quillet::windows_text::widen(quillet::errorBoxText(quillet::messageOf(error)));
+    const std::wstring text =
+        quillet::windows_text::widen(quillet::errorBoxText(quillet::messageOf(error)));
     MessageBoxW(mainWindow_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 

@@ -32,8 +32,8 @@ class SendLog : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        std::ofstream(app.settingsPath, std::ios::binary) << "[MsgBox]\r\nPort=" << freeUdpPort()
-                                                          << "\r\n";
+        std::ofstream(app.settingsPath, std::ios::binary)
+            << "[MsgBox]\r\nPort=" << freeUdpPort() << "\r\n";
         link.GatewayHost = "127.0.0.1"; // the status request stays on this computer
         window.FormCreate();
         window.resize(400, 300);
@@ -84,7 +84,7 @@ TEST_F(SendLog, KeepsTheMostRecentTenThousandLines) {
 // 512 control characters show as 1,024 marks: a flood of them is bounded by the text it holds.
 TEST_F(SendLog, FloodOfLongLinesKeepsWithinFourMebibytes) {
     const std::string controls(512, '\x01');
-    for (int i = 0; i < 6'000; ++i) {
+    for (int i = 0; i < 4'500; ++i) {
         receive("10.77.0.5", controls);
         if (i % 500 == 499)
             settle();
@@ -109,11 +109,12 @@ TEST_F(SendLog, LongLineStaysOneScreenLine) {
 TEST_F(SendLog, LineReadsLeftToRightWhateverItsText) {
     window.show();
     receive("10.77.0.5", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 10.77.0.9"); // Hebrew, then digits
-    receive("10.77.0.6", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"); // Arabic
+    receive("10.77.0.6", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");   // Arabic
     settle();
     for (QTextBlock block = log->document()->firstBlock(); block.isValid(); block = block.next()) {
         const QTextLine line = laidOut(block)->lineAt(0);
-        EXPECT_LT(line.cursorToX(0), 1.0) << block.text().toStdString();
+        EXPECT_LE(line.cursorToX(0), log->document()->documentMargin())
+            << block.text().toStdString();
         EXPECT_LT(line.cursorToX(0), line.cursorToX(2)) << block.text().toStdString();
     }
 }

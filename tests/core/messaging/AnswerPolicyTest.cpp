@@ -29,11 +29,11 @@ const std::vector<InterfaceAddress> interfaces{
 
 TEST(AnswerableSource, NeitherBroadcastNorMulticastNorThisComputerExceptLoopback) {
     const std::pair<const char*, bool> cases[] = {
-        {"10.77.0.9", true},         {"192.168.9.2", true},     {"8.8.8.8", true},
-        {"127.0.0.1", true},         {"127.0.1.1", true},       {"223.255.255.254", true},
-        {"0.0.0.0", false},          {"0.1.2.3", false},        {"255.255.255.255", false},
-        {"10.77.0.255", false},      {"224.0.0.1", false},      {"239.255.255.250", false},
-        {"240.0.0.1", false},        {"10.77.0.2", false},      {"192.168.9.1", false},
+        {"10.77.0.9", true},    {"192.168.9.2", true}, {"8.8.8.8", true},
+        {"127.0.0.1", true},    {"127.0.1.1", true},   {"223.255.255.254", true},
+        {"0.0.0.0", false},     {"0.1.2.3", false},    {"255.255.255.255", false},
+        {"10.77.0.255", false}, {"224.0.0.1", false},  {"239.255.255.250", false},
+        {"240.0.0.1", false},   {"10.77.0.2", false},  {"192.168.9.1", false},
     };
     for (const auto& [source, answerable] : cases)
         EXPECT_EQ(quillet::isAnswerableSource(address(source), interfaces), answerable) << source;

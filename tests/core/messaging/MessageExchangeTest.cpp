@@ -131,8 +131,8 @@ TEST_F(Exchange, WithReceiveOffThePlainMessageIsAnsweredInsteadOfShown) {
 // Forged sources: the message is logged and shown as any other, but draws no answer.
 TEST_F(Exchange, WithReceiveOffNoAnswerGoesToABroadcastOrToThisComputer) {
     window.receiveOn = false;
-    for (const char* source : {"0.0.0.0", "255.255.255.255", "10.77.0.255", "224.0.0.1",
-                               "240.0.0.1", "10.77.0.1"}) {
+    for (const char* source :
+         {"0.0.0.0", "255.255.255.255", "10.77.0.255", "224.0.0.1", "240.0.0.1", "10.77.0.1"}) {
         exchange.datagramReceived(from(source, "pay the invoice"));
         EXPECT_EQ(window.log.back(), std::string(source) + ": pay the invoice");
         EXPECT_EQ(window.host, source);

@@ -39,8 +39,8 @@ TEST(ReceivedLog, KeepsTheMostRecentLinesWhetherShownOrWaiting) {
             EXPECT_LE(log.waitingLines(), 5u);
         }
         control.take(log.takeUpdate());
-        EXPECT_EQ(control.lines, (std::deque<std::string>{line(18), line(19), line(20), line(21),
-                                                           line(22)}))
+        EXPECT_EQ(control.lines,
+                  (std::deque<std::string>{line(18), line(19), line(20), line(21), line(22)}))
             << "refreshed every " << refreshEvery;
         EXPECT_EQ(log.takeUpdate().dropped, 0u);
     }
