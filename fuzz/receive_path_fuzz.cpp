@@ -15,6 +15,7 @@
 #include "core/messaging/ReceivedLog.h"
 #include "core/text/AnsiCodePage.h"
 #include "core/text/Utf8.h"
+#include "tests/core/messaging/FakeMessageWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -56,32 +57,6 @@ const std::vector<quillet::InterfaceAddress> interfaces{
     {{0x0A4D0001}, Ipv4Address{0x0A4D00FF}},
     {{0x7F000001}, std::nullopt},
     {{0xC0A80901}, std::nullopt},
-};
-
-struct FakeWindow final : quillet::MessageWindow, quillet::TextSender, quillet::StateReplySink {
-    std::string host;
-    std::string message;
-    std::vector<std::string> log;
-    std::string status;
-    int shown = 0;
-    bool receiveOn = true;
-    std::vector<std::pair<std::string, std::string>> sent;
-    std::vector<std::pair<std::string, char>> replies;
-
-    std::string hostText() const override { return host; }
-    void setHostText(const std::string& h) override { host = h; }
-    std::string messageText() const override { return message; }
-    void setMessageText(const std::string& m) override { message = m; }
-    void addLogLine(const std::string& line) override { log.push_back(line); }
-    void setStatusText(const std::string& s) override { status = s; }
-    void showAndBringToFront() override { ++shown; }
-    bool receiveFlag() const override { return receiveOn; }
-    void SendText(const std::string& text, const std::string& to) override {
-        sent.emplace_back(text, to);
-    }
-    void ApplyStateReply(const std::string& sender, char digit) override {
-        replies.emplace_back(sender, digit);
-    }
 };
 
 bool isMarkedCharacter(char32_t c) {
@@ -130,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (datagrams.empty())
         return 0;
 
-    FakeWindow window;
+    quillet::testing::FakeWindow window;
     quillet::AnswerPolicy::Clock::time_point now{};
     const auto& page = codePage(datagrams.front().flags >> 4);
     quillet::MessageExchange exchange(
@@ -163,8 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // that may be answered, and only a few times a second.
             check(window.sent.size() == sent + 1 && !window.receiveOn &&
                   kind == quillet::DatagramKind::PlainMessage);
-            check(window.sent.back() ==
-                  std::pair<std::string, std::string>{"!M Receive turned off", sender});
+            check(window.sent.back() == quillet::testing::Sent{"!M Receive turned off", sender});
             check(quillet::isAnswerableSource(d.source, interfaces));
             auto& times = answers[d.source.value];
             times.push_back(now);

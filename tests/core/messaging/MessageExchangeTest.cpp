@@ -1,3 +1,5 @@
+#include "FakeMessageWindow.h"
+
 #include "core/messaging/MessageExchange.h"
 #include "core/net/NetError.h"
 #include "core/text/AnsiCodePage.h"
@@ -11,47 +13,10 @@
 
 using quillet::MessageExchange;
 using quillet::ReceivedDatagram;
+using quillet::testing::FakeWindow;
+using quillet::testing::Sent;
 
 namespace {
-
-struct Sent {
-    std::string text;
-    std::string host;
-    friend bool operator==(const Sent&, const Sent&) = default;
-};
-
-class FakeWindow final : public quillet::MessageWindow,
-                         public quillet::TextSender,
-                         public quillet::StateReplySink {
-public:
-    std::string host;
-    std::string message;
-    std::vector<std::string> log;
-    std::optional<std::string> status;
-    int shown = 0;
-    bool receiveOn = true;
-    std::vector<Sent> sent;
-    std::vector<std::pair<std::string, char>> replies;
-    bool failSends = false;
-
-    std::string hostText() const override { return host; }
-    void setHostText(const std::string& h) override { host = h; }
-    std::string messageText() const override { return message; }
-    void setMessageText(const std::string& m) override { message = m; }
-    void addLogLine(const std::string& line) override { log.push_back(line); }
-    void setStatusText(const std::string& s) override { status = s; }
-    void showAndBringToFront() override { ++shown; }
-    bool receiveFlag() const override { return receiveOn; }
-    void SendText(const std::string& text, const std::string& to) override {
-        if (failSends)
-            throw quillet::NetError("Socket Error # 101\r\nNetwork is unreachable");
-        if (!text.empty())
-            sent.push_back({text, to});
-    }
-    void ApplyStateReply(const std::string& sender, char digit) override {
-        replies.emplace_back(sender, digit);
-    }
-};
 
 ReceivedDatagram from(const char* address, std::string payload) {
     return {std::move(payload), false, *quillet::Ipv4Address::parseDotted(address), 40000};
