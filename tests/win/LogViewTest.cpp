@@ -6,15 +6,15 @@
 
 namespace {
 
-// The log's control in a small window, as the Send/Receive window holds it.
+// The log's control, as narrow as a small Send/Receive window. It is a message-only window, so
+// that the test needs no display.
 class LogView : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(parent, nullptr);
         ASSERT_NE(edit, nullptr);
         log_view::prepare(edit);
     }
-    void TearDown() override { DestroyWindow(parent); }
+    void TearDown() override { DestroyWindow(edit); }
 
     std::wstring text() const {
         std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
@@ -24,10 +24,8 @@ protected:
     }
     int lineCount() const { return static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0)); }
 
-    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-    HWND edit = CreateWindowExW(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE | log_view::style, 0, 0,
-                                200, 100, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND edit = CreateWindowExW(0, L"EDIT", nullptr, log_view::style, 0, 0, 200, 100, HWND_MESSAGE,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
 };
 
 std::string line(int number) {
