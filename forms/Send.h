@@ -3,6 +3,7 @@
 #include "core/messaging/MessageExchange.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "core/settings/SendFormSettingsOf.h"
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 
@@ -21,7 +22,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class SndFormSettings;
 namespace quillet {
 class GatewayLink;
 }
@@ -75,7 +75,7 @@ protected:
 
 private:
     // The settings load and save reach the window's bounds, lists and ports.
-    friend class SndFormSettings;
+    friend class quillet::SendFormSettingsOf<TSndForm>;
 
     QPlainTextEdit* Rx = nullptr;
     QStatusBar* StatusBar = nullptr;
@@ -90,9 +90,11 @@ private:
     std::unique_ptr<quillet::UdpServer> IdUDPServer1;
 
     // The window's outer bounds, frame and caption included, as the settings file keeps them.
-    QRect outerBounds() const { return frameGeometry(); }
-    void setOuterPosition(QPoint topLeft);
-    void setOuterSize(QSize size);
+    quillet::OuterPlace outerPlace() const;
+    void moveOuter(int left, int top);
+    void resizeOuter(int width, int height);
+    ListBox& hostList() { return *hostList_; }
+    ListBox& messageList() { return *messageList_; }
 
     void createControls();
     void createEditMenu();
