@@ -5,6 +5,8 @@
 // It runs until it is ended.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <string>
 
