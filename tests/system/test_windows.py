@@ -34,16 +34,17 @@ class WindowsTest(LabTestCase):
         w = self.start_on(2, gateway=G)
         W = self.address(2)
         self.assertEqual(gateway.next(), (W, b'!S'))  # the start-up status request
-        colours = self.icon_colours(w)
-        self.assertIn(RED, colours)
+        # Explorer paints the picture some time after the icon docks.
+        colours = proc.wait_until(lambda: (lambda c: c if RED in c else None)(
+            self.icon_colours(w)), 'the offline picture')
         self.assertNotIn(YELLOW, colours)
 
         # Left menu: Send Message, a separator, then Dial (the keyboard skips the separator).
         # The stand-in dials and reports "!1": the online picture.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!D'))
-        proc.wait_until(lambda: YELLOW in self.icon_colours(w), 'the online picture')
-        self.assertNotIn(RED, self.icon_colours(w))
+        proc.wait_until(lambda: (lambda c: YELLOW in c and RED not in c)(self.icon_colours(w)),
+                        'the online picture in place of the offline one')
         # Online, the item is Hang up; the stand-in reports "!0" after it.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!H'))
