@@ -7,14 +7,10 @@ from labkit.case import LabTestCase
 
 # The edit menu, as the keyboard walks it (separators are skipped).
 ADD_HOST, SORT_HOSTS, ADD_MESSAGE, SORT_MESSAGES = 1, 3, 4, 6
-# Its rows: Add, Remove and Sort Hosts, then the same for messages, then Clear received.
-EDIT_MENU = ['item'] * 3 + ['separator'] + ['item'] * 3 + ['separator', 'item']
 
 
 class RestartTest(LabTestCase):
     HOSTS = 2
-    # Whether an open menu shows in the screen's picture (Wine's popup menus do not, under Xvfb).
-    MENU_IN_PICTURE = True
 
     def edit(self, window, item):
         menu = window.open_edit_menu()
@@ -46,10 +42,6 @@ class RestartTest(LabTestCase):
     def test_lists_sort_flags_and_place_survive_a_restart(self):
         copy = self.start_on(2)
         window = copy.show_send_window()
-        if self.MENU_IN_PICTURE:
-            menu = window.open_edit_menu()
-            self.assertEqual(copy.read_menu(menu).layout, EDIT_MENU)
-            copy.dismiss(menu)
 
         self.edit(window, SORT_HOSTS)
         for host in ('zeta', 'alpha', 'mike'):

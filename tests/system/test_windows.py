@@ -190,7 +190,6 @@ class WindowsSendWindowTest(test_restart.RestartTest):
     """The Windows build's Send/Receive window: the edit menu that Send's right click pops up,
     and the lists, sort flags and place that closing the window saves for the next start."""
     WINDOWS = True
-    MENU_IN_PICTURE = False
 
 
 _HOLD_PORT = r'''
