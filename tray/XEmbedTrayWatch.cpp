@@ -195,9 +195,11 @@ bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* messa
     switch (event->response_type & ~0x80) {
     case XCB_CLIENT_MESSAGE: {
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        // Any client may send this message and name any window in it: the tray is whichever
+        // window the server says owns the selection.
         if (client->type == managerAtom_ && client->window == root_ &&
             client->data.data32[1] == selection_)
-            adoptManager(client->data.data32[2]);
+            adoptManager(queryManager());
         break;
     }
     case XCB_DESTROY_NOTIFY: {
