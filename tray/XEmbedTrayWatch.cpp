@@ -101,6 +101,7 @@ XEmbedTrayWatch::XEmbedTrayWatch() : connection_(qtConnection()) {
     managerAtom_ = internAtom(connection_, "MANAGER");
     opcodeAtom_ = internAtom(connection_, "_NET_SYSTEM_TRAY_OPCODE");
     embedInfoAtom_ = internAtom(connection_, "_XEMBED_INFO");
+    serverTimeAtom_ = internAtom(connection_, "_QUILLET_SERVER_TIME");
     // A tray that starts announces itself with a MANAGER message to the root window.
     listenForStructure(connection_, root_);
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -188,6 +189,14 @@ void XEmbedTrayWatch::clearToBackground(std::uint32_t window) {
     xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
 }
 
+// Appending nothing to a property changes nothing, but the server still reports the change, with
+// its time, to whoever listens for property changes on the window: Qt on its own windows.
+void XEmbedTrayWatch::requestServerTime(std::uint32_t window) {
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window, serverTimeAtom_, XCB_ATOM_STRING,
+                        8, 0, nullptr);
+    xcb_flush(connection_);
+}
+
 bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
@@ -200,6 +209,20 @@ bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* messa
         if (client->type == managerAtom_ && client->window == root_ &&
             client->data.data32[1] == selection_)
             adoptManager(queryManager());
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* changed = static_cast<const xcb_property_notify_event_t*>(message);
+        // Qt hands out the mouse events of this same batch only after the filter has seen all
+        // of it: the answer waits for them, so that a press the server stamped earlier counts.
+        if (changed->atom == serverTimeAtom_ && onServerTime)
+            QMetaObject::invokeMethod(
+                &queue_,
+                [this, time = changed->time] {
+                    if (onServerTime)
+                        onServerTime(time);
+                },
+                Qt::QueuedConnection);
         break;
     }
     case XCB_DESTROY_NOTIFY: {
