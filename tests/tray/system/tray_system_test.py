@@ -151,6 +151,17 @@ class TrayHostTest(TrayTestCase):
         host.wait_line("LButtonDown", start=start)
         self.assertEqual(self.desktop.docked_icon(self.name), icon)
 
+    def test_a_press_held_when_the_tray_dies_is_still_reported(self):
+        self.desktop.start_tray()
+        host = self.start_host()
+        icon = self.docked()
+        start = len(host.output())
+        # Within the double-click interval the press is still held when the tray goes.
+        self.desktop.click(icon, 1)
+        self.desktop.stop_tray(signal.SIGKILL)
+        host.wait_line("LButtonDown", start=start)
+        host.wait_line("LButtonUp", start=start)
+
     def test_sigterm_removes_the_icon_and_ends_cleanly(self):
         self.desktop.start_tray()
         host = self.start_host()
