@@ -48,7 +48,7 @@ public:
     // One of our windows got a new parent.
     std::function<void(std::uint32_t window, std::uint32_t parent)> onReparented;
     // The server's time, as asked for. It comes after Qt has handed out every mouse event that
-    // the server sent before it.
+    // the server sent before it; so do the other calls here.
     std::function<void(std::uint32_t time)> onServerTime;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -56,6 +56,8 @@ public:
 private:
     std::uint32_t queryManager();
     void adoptManager(std::uint32_t window);
+    void managerDestroyed(std::uint32_t window);
+    void later(std::function<void()> step);
     std::uint32_t atom(const char* name);
 
     xcb_connection_t* connection_ = nullptr;
