@@ -218,15 +218,21 @@ void sendPaced(const char* address, std::uint16_t port, int rate, int count) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to = anyAddress(port);
     ::inet_pton(AF_INET, address, &to.sin_addr);
+    // The sender wakes every quarter of a millisecond and sends what has come due since, so it
+    // leaves the processor to the receivers in between (the machine may have two).
+    constexpr auto tick = std::chrono::microseconds(250);
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / rate);
     char payload[32];
     const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        const auto due = start + i * step;
-        while (Clock::now() < due) {
+    int sent = 0;
+    for (auto wake = start; sent < count; wake += tick) {
+        std::this_thread::sleep_until(wake);
+        const auto now = Clock::now();
+        for (; sent < count && start + sent * step <= now; ++sent) {
+            std::snprintf(payload, sizeof payload, payloadFormat, sent);
+            ::sendto(s, payload, datagramSize, 0, reinterpret_cast<const sockaddr*>(&to),
+                     sizeof to);
         }
-        std::snprintf(payload, sizeof payload, payloadFormat, i);
-        ::sendto(s, payload, datagramSize, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
     const double taken = seconds(Clock::now() - start);
     ::close(s);

@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QPixmap picture(16, 16);
     picture.fill(QColor(0x20, 0x60, 0xc0));
-    QSystemTrayIcon icon(QIcon(picture));
+    QSystemTrayIcon icon{QIcon(picture)};
     icon.setToolTip(QStringLiteral("Minimal"));
     icon.show();
     return QApplication::exec();
