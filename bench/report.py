@@ -37,6 +37,16 @@ def load_average():
         return ' '.join(f.read().split()[:3])
 
 
+def scheduling():
+    """How the benchmarks were scheduled: bench/report.sh runs them in the real-time class, so
+    that the machine's other work holds up the baseline and the program alike, and seldom."""
+    if os.sched_getscheduler(0) == os.SCHED_FIFO:
+        return ('Every benchmark process, baselines and program alike, ran in the real-time '
+                'class (`chrt -f %d`), so that the other work held them up seldom.'
+                % os.sched_getparam(0).sched_priority)
+    return 'The benchmarks ran in the normal scheduling class, beside that work.'
+
+
 def run(argv, **kwargs):
     print('+', ' '.join(argv), flush=True)
     out = subprocess.run(argv, stdout=subprocess.PIPE, check=True, **kwargs).stdout.decode()
@@ -46,19 +56,39 @@ def run(argv, **kwargs):
 
 # -- receive path and latency ----------------------------------------------------------------
 
+def namespaces_joined_by_a_cable():
+    """Two test hosts, 10.78.0.2 (the receiver) and 10.78.0.1, joined directly by a virtual
+    cable, as bench/run-receive-bench.sh makes them: the sender's path through the kernel is then
+    short, and it can offer the highest rates."""
+    tag = 'qperf%d' % os.getpid()
+    receiver, sender = tag + '-recv', tag + '-send'
+    for name in (receiver, sender):
+        subprocess.run(['ip', 'netns', 'add', name], check=True)
+    for argv in (['-n', sender, 'link', 'add', 'qbench0', 'type', 'veth', 'peer', 'name',
+                  'qbench1', 'netns', receiver],
+                 ['-n', sender, 'addr', 'add', '10.78.0.1/24', 'dev', 'qbench0'],
+                 ['-n', receiver, 'addr', 'add', '10.78.0.2/24', 'dev', 'qbench1'],
+                 ['-n', sender, 'link', 'set', 'lo', 'up'],
+                 ['-n', receiver, 'link', 'set', 'lo', 'up'],
+                 ['-n', sender, 'link', 'set', 'qbench0', 'up'],
+                 ['-n', receiver, 'link', 'set', 'qbench1', 'up']):
+        subprocess.run(['ip'] + argv, check=True)
+    return receiver, sender
+
+
 def receive_figures(build):
-    network = net.Network(2).up()
+    receiver, sender = namespaces_joined_by_a_cable()
     try:
-        receiver, sender = network.hosts
         env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
-        out = run(receiver.command([
-            os.path.join(build, 'bench', 'receive_bench'), str(STREAM),
-            '--latency-from', sender.ns, receiver.address, '--latency-runs', str(LATENCY_RUNS),
-            '--probes', str(PROBES),
-            '--paced', ','.join(map(str, RATES)), str(SECONDS_PER_RUN), str(REPEATS)]),
-            env=env)
+        out = run(['ip', 'netns', 'exec', receiver,
+                   os.path.join(build, 'bench', 'receive_bench'), str(STREAM),
+                   '--latency-from', sender, '10.78.0.2', '--latency-runs', str(LATENCY_RUNS),
+                   '--probes', str(PROBES),
+                   '--paced', ','.join(map(str, RATES)), str(SECONDS_PER_RUN), str(REPEATS)],
+                  env=env)
     finally:
-        network.down()
+        for name in (receiver, sender):
+            net.kill_namespace(name)
     paced = {}
     for m in re.finditer(r'^paced (\w+)\s+offered\s+(\d+) sent\s+(\d+) in ([\d.]+) s received\s+'
                          r'(\d+)', out, re.M):
@@ -92,8 +122,10 @@ def paced_table(paced):
             row[name] = (sent / taken, received / taken, received, sent)
         points[rate] = row
         plain = row['plain'][1]
+        sent_at = statistics.median(sent / taken for name in ('plain', 'socat', 'program')
+                                    for sent, taken, _ in paced[(name, rate)])
         lines.append('| %d | %.0f | %.0f | %.0f (%.2f) | %.0f (%.2f) | %d of %d |' % (
-            rate, row['program'][0], plain, row['socat'][1], row['socat'][1] / plain,
+            rate, sent_at, plain, row['socat'][1], row['socat'][1] / plain,
             row['program'][1], row['program'][1] / plain,
             row['program'][3] - row['program'][2], row['program'][3]))
     return lines, points
@@ -158,14 +190,14 @@ def main():
                started.strftime('%Y-%m-%d %H:%M'), minutes, commit, platform.platform(),
                os.cpu_count()), '',
            '**The machine was busy** with other builds and tests while this ran: load average '
-           '%s (1, 5, 15 minutes) at the start, %s at the end, on %d processors. Figures from '
-           'a quiet machine are higher and steadier; the ratios are what to compare.' % (
-               load_before, load_after, os.cpu_count()), '']
+           '%s (1, 5, 15 minutes) at the start, %s at the end, on %d processors. %s Figures '
+           'from a quiet machine are steadier; the ratios are what to compare.' % (
+               load_before, load_after, os.cpu_count(), scheduling()), '']
 
     table, points = paced_table(paced)
     share = points[AIM_RATE]['program'][1] / points[AIM_RATE]['plain'][1]
     out += ['## Receive path: delivered against offered rate', '',
-            'A sender on another test host (a network namespace of the bench, across a bridge) '
+            'A sender on another test host (a network namespace of the bench, joined by a virtual cable) '
             'sends 20-byte datagrams at a steady pace for %.0f s to each receiver in turn; '
             'each rate %d times, the run with the median share shown. Delivered: datagrams '
             'taken (for Quillet: lines in its log) per second of sending.' % (

@@ -8,5 +8,8 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target quillet receive_bench settings_bench \
     minimal_qt_tray
-# Debian's Python, which has matplotlib, whatever python3 comes first on PATH.
-exec /usr/bin/python3 bench/report.py build/release "$@"
+# Debian's Python, which has matplotlib, whatever python3 comes first on PATH. The benchmarks run
+# in the real-time class (baselines and program alike) so that other work on a shared machine
+# disturbs them less; the sender sleeps between its ticks and the receivers wait on their sockets,
+# and the kernel keeps a share of each second for everything else.
+exec chrt -f 5 /usr/bin/python3 bench/report.py build/release "$@"

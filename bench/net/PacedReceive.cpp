@@ -9,10 +9,12 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -218,21 +220,34 @@ void sendPaced(const char* address, std::uint16_t port, int rate, int count) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to = anyAddress(port);
     ::inet_pton(AF_INET, address, &to.sin_addr);
-    // The sender wakes every quarter of a millisecond and sends what has come due since, so it
-    // leaves the processor to the receivers in between (the machine may have two).
+    // The sender wakes every quarter of a millisecond and sends what has come due since in one
+    // call, so it leaves the processor to the receivers in between (the machine may have two).
     constexpr auto tick = std::chrono::microseconds(250);
+    constexpr int most = 1024; // a tick's worth at four million a second
     const auto step = std::chrono::nanoseconds(1'000'000'000LL / rate);
-    char payload[32];
+    std::vector<std::array<char, 32>> payloads(most);
+    std::vector<iovec> vectors(most);
+    std::vector<mmsghdr> headers(most);
     const auto start = Clock::now();
     int sent = 0;
     for (auto wake = start; sent < count; wake += tick) {
         std::this_thread::sleep_until(wake);
         const auto now = Clock::now();
-        for (; sent < count && start + sent * step <= now; ++sent) {
-            std::snprintf(payload, sizeof payload, payloadFormat, sent);
-            ::sendto(s, payload, datagramSize, 0, reinterpret_cast<const sockaddr*>(&to),
-                     sizeof to);
+        int due = 0;
+        for (; due < most && sent + due < count && start + (sent + due) * step <= now; ++due) {
+            std::snprintf(payloads[due].data(), payloads[due].size(), payloadFormat, sent + due);
+            vectors[due] = {payloads[due].data(), datagramSize};
+            headers[due] = {};
+            headers[due].msg_hdr.msg_name = &to;
+            headers[due].msg_hdr.msg_namelen = sizeof to;
+            headers[due].msg_hdr.msg_iov = &vectors[due];
+            headers[due].msg_hdr.msg_iovlen = 1;
         }
+        for (int done = 0; done < due;) {
+            const int now = ::sendmmsg(s, headers.data() + done, due - done, 0);
+            done += now > 0 ? now : due - done; // a refused send counts as sent and lost
+        }
+        sent += due;
     }
     const double taken = seconds(Clock::now() - start);
     ::close(s);
