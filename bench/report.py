@@ -258,6 +258,24 @@ def main():
                 mw, qw, '%.2f' % (qw / mw) if mw else '-'),
             '| resident memory, MiB | %.1f | %.1f | %.2f |' % (mr / 1024, qr / 1024, qr / mr), '']
 
+    out += ['## Notes', '',
+            '- The receiving socket asks for a 2 MiB buffer (`UdpServer::receiveBufferBytes`). '
+            'The listener waits for the main thread between batches, so with the system\'s '
+            'default buffer (256 datagrams of 20 bytes, 2.5 ms at 100k a second) any hold-up of '
+            'the main thread, drawing the log or on a busy machine, lost the rest of a fast '
+            'stream. '
+            '`UdpServerBatches.AFloodWhileTheMainThreadIsBusyWaitsInTheSocket` holds 3,000 '
+            'datagrams sent while the main thread is held; with the default buffer 257 arrived.',
+            '- Above about 130k datagrams a second the main thread is the limit: each datagram is '
+            'classified, made a log line and added to the log, where the plain loop only counts.',
+            '- Latency: between two copies a message passes two more thread wake-ups than between '
+            'plain sockets (the listener, then the main thread\'s event loop) and the window is '
+            'redrawn after each message; each wake-up costs about 0.1 ms on this virtual machine.',
+            '- Idle wake-ups: the listener\'s wait on the socket ends once a second to look '
+            'whether the server is closing.', '']
+    if wine is None:
+        out += ['The Windows build\'s benchmarks under Wine (`bench/report.sh --wine`) were not '
+                'part of this run.', '']
     if wine is not None:
         out += ['## The Windows build under Wine', '', 'As the two Wine benchmarks print them:',
                 ''] + wine + ['']
