@@ -279,7 +279,8 @@ TEST(UdpServerBatches, AFloodWhileTheMainThreadIsBusyWaitsInTheSocket) {
     constexpr std::size_t flood = 3000;
     constexpr std::size_t size = 20;
     const std::size_t defaultHolds = quillet::testing::datagramsADefaultSocketHolds(flood, size);
-    ASSERT_LT(defaultHolds, flood / 2) << "the default buffer holds the whole flood";
+    if (defaultHolds >= flood / 2) // a system whose default buffer counts only the payload
+        GTEST_SKIP() << "the system's default buffer holds " << defaultHolds << " already";
 
     QueuedHandOver handOver;
     std::size_t handled = 0;
