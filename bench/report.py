@@ -270,7 +270,8 @@ def main():
             'classified, made a log line and added to the log, where the plain loop only counts.',
             '- Latency: between two copies a message passes two more thread wake-ups than between '
             'plain sockets (the listener, then the main thread\'s event loop) and the window is '
-            'redrawn after each message; each wake-up costs about 0.1 ms on this virtual machine.',
+            'redrawn after each message. The plain sockets\' median, one wake-up and the trip '
+            'through the kernel, shows what a wake-up costs on this machine.',
             '- Idle wake-ups: the listener\'s wait on the socket ends once a second to look '
             'whether the server is closing.', '']
     if wine is None:
