@@ -43,7 +43,8 @@ def one_start(display, env, exe, folder):
 
 
 def main():
-    quillet, baseline, cache = sys.argv[1:4]
+    # Wine takes only an absolute prefix.
+    quillet, baseline, cache = (os.path.abspath(a) for a in sys.argv[1:4])
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     workdir = tempfile.mkdtemp(prefix='quillet-startup-')
     display = Display(workdir).up()

@@ -334,13 +334,18 @@ void TSndForm::layOutControls() {
     Rx->setGeometry(0, stripHeight, w, std::max(0, h - stripHeight - statusHeight));
 }
 
-void TSndForm::setOuterPosition(QPoint topLeft) {
-    move(topLeft); // a window's position is that of its frame
+quillet::OuterPlace TSndForm::outerPlace() const {
+    const QRect bounds = frameGeometry();
+    return {bounds.left(), bounds.top(), bounds.width(), bounds.height()};
 }
 
-void TSndForm::setOuterSize(QSize size) {
-    wantedOuterSize_ = size;
-    resize(size - (frameGeometry().size() - this->size()));
+void TSndForm::moveOuter(int left, int top) {
+    move(left, top); // a window's position is that of its frame
+}
+
+void TSndForm::resizeOuter(int width, int height) {
+    wantedOuterSize_ = QSize(width, height);
+    resize(*wantedOuterSize_ - (frameGeometry().size() - size()));
 }
 
 // Until a window manager has framed the window, its frame counts as nothing; once the frame is

@@ -4,7 +4,11 @@
 #include "core/messaging/ReceivedLog.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+<<<<<<< HEAD
 #include "core/shell/ErrorBoxes.h"
+=======
+#include "core/settings/SendFormSettingsOf.h"
+>>>>>>> main
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 
@@ -22,7 +26,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class SndFormSettings;
 namespace quillet {
 class GatewayLink;
 }
@@ -76,7 +79,7 @@ protected:
 
 private:
     // The settings load and save reach the window's bounds, lists and ports.
-    friend class SndFormSettings;
+    friend class quillet::SendFormSettingsOf<TSndForm>;
 
     QPlainTextEdit* Rx = nullptr;
     QStatusBar* StatusBar = nullptr;
@@ -91,9 +94,11 @@ private:
     std::unique_ptr<quillet::UdpServer> IdUDPServer1;
 
     // The window's outer bounds, frame and caption included, as the settings file keeps them.
-    QRect outerBounds() const { return frameGeometry(); }
-    void setOuterPosition(QPoint topLeft);
-    void setOuterSize(QSize size);
+    quillet::OuterPlace outerPlace() const;
+    void moveOuter(int left, int top);
+    void resizeOuter(int width, int height);
+    ListBox& hostList() { return *hostList_; }
+    ListBox& messageList() { return *messageList_; }
 
     void createControls();
     void createEditMenu();

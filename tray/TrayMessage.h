@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/TrayMouse.h" // the mouse actions of a callback's LParam
+
 #include <cstdint>
 
 namespace quillet {
@@ -16,13 +18,5 @@ inline constexpr std::uint32_t WM_NULL = 0;
 inline constexpr std::uint32_t WM_QUERYENDSESSION = 17;
 inline constexpr std::uint32_t WM_ENDSESSION = 22;
 inline constexpr std::uint32_t WM_USER = 1024;
-
-// Mouse actions, as the notification-icon service reports them in a callback's LParam.
-inline constexpr std::intptr_t WM_LBUTTONDOWN = 513;
-inline constexpr std::intptr_t WM_LBUTTONUP = 514;
-inline constexpr std::intptr_t WM_LBUTTONDBLCLK = 515;
-inline constexpr std::intptr_t WM_RBUTTONDOWN = 516;
-inline constexpr std::intptr_t WM_RBUTTONUP = 517;
-inline constexpr std::intptr_t WM_RBUTTONDBLCLK = 518;
 
 } // namespace quillet

@@ -149,64 +149,32 @@ void TTrayComp::OnMessage(TMessage& message) {
     } else if (message.Msg == WM_ENDSESSION) {
         EndSession();
     } else if (message.Msg == FIconData.uCallbackMessage) {
-        switch (message.LParam) {
-        case WM_LBUTTONDOWN:
-            LButtonDown();
-            break;
-        case WM_LBUTTONUP:
-            LButtonUp();
-            break;
-        case WM_LBUTTONDBLCLK:
-            LButtonDblClick();
-            break;
-        case WM_RBUTTONDOWN:
-            RButtonDown();
-            break;
-        case WM_RBUTTONUP:
-            RButtonUp();
-            break;
-        case WM_RBUTTONDBLCLK:
-            RButtonDblClick();
-            break;
-        default:
-            break;
-        }
+        dispatchTrayMouse(*this, message.LParam);
     }
 }
 
-void TTrayComp::answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event) {
-    // A handler may rebind the event while it runs; call the one bound now.
-    const TNotifyEvent handler = event;
-    if (FRestoreOn == action)
-        Restore();
-    if (FPopupMenuOn == action)
-        ShowMenu();
-    if (handler)
-        handler(this);
-}
-
 void TTrayComp::LButtonDown() {
-    answerMouse(arLeftClick, FOnLButtonDown);
+    answerTrayMouse(*this, arLeftClick, FOnLButtonDown);
 }
 
 void TTrayComp::LButtonUp() {
-    answerMouse(arLeftClickUp, FOnLButtonUp);
+    answerTrayMouse(*this, arLeftClickUp, FOnLButtonUp);
 }
 
 void TTrayComp::LButtonDblClick() {
-    answerMouse(arLeftDblClick, FOnLButtonDblClick);
+    answerTrayMouse(*this, arLeftDblClick, FOnLButtonDblClick);
 }
 
 void TTrayComp::RButtonDown() {
-    answerMouse(arRightClick, FOnRButtonDown);
+    answerTrayMouse(*this, arRightClick, FOnRButtonDown);
 }
 
 void TTrayComp::RButtonUp() {
-    answerMouse(arRightClickUp, FOnRButtonUp);
+    answerTrayMouse(*this, arRightClickUp, FOnRButtonUp);
 }
 
 void TTrayComp::RButtonDblClick() {
-    answerMouse(arRightDblClick, FOnRButtonDblClick);
+    answerTrayMouse(*this, arRightDblClick, FOnRButtonDblClick);
 }
 
 void TTrayComp::EndSession() {

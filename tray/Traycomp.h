@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/TrayMouse.h"
 #include "tray/ApplicationShell.h"
 #include "tray/ImageList.h"
 #include "tray/NotifyEvent.h"
@@ -20,17 +21,6 @@
 
 namespace quillet {
 
-// The mouse action on the icon that restores the application or pops up the menu.
-enum TTrayCompButtonClick : std::uint8_t {
-    arLeftClick,
-    arLeftDblClick,
-    arLeftClickUp,
-    arRightClick,
-    arRightDblClick,
-    arRightClickUp,
-    arNone
-};
-
 // The callback message number of the icon's hidden window.
 inline constexpr std::uint32_t TrayCallbackMessage = WM_USER + 100;
 
@@ -38,7 +28,7 @@ inline constexpr std::uint32_t TrayCallbackMessage = WM_USER + 100;
 // date, turns mouse actions on it into events, and can restore the application or pop up a menu
 // on a chosen action. Every step calls the next through a virtual function, so a derived class
 // can replace any of them.
-class TTrayComp : public QObject {
+class TTrayComp : public QObject, public TrayMouseHandlers {
 public:
     // A designing component only stores its properties: it adds no icon, creates no window and
     // leaves the application's notifications alone.
@@ -92,12 +82,12 @@ public:
     virtual bool GetAnimate() const;
     virtual void SetAnimate(bool value);
     virtual void OnMessage(TMessage& message);
-    virtual void LButtonDown();
-    virtual void LButtonUp();
-    virtual void LButtonDblClick();
-    virtual void RButtonDown();
-    virtual void RButtonUp();
-    virtual void RButtonDblClick();
+    void LButtonDown() override;
+    void LButtonUp() override;
+    void LButtonDblClick() override;
+    void RButtonDown() override;
+    void RButtonUp() override;
+    void RButtonDblClick() override;
     virtual void EndSession();
     virtual void Minimize();
     virtual void Restore();
@@ -133,7 +123,6 @@ protected:
 private:
     void windowRoutine(TMessage& message);
     void timerTick();
-    void answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event);
     void installApplicationNotifications();
     void reportRefusal(const char* text);
 

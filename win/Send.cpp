@@ -216,15 +216,19 @@ void TSndForm::Clearreceived1Click() {
     SetWindowTextW(Rx, L"");
 }
 
-RECT TSndForm::outerBounds() const {
+quillet::OuterPlace TSndForm::outerPlace() const {
     RECT bounds{};
     GetWindowRect(handle(), &bounds);
-    return bounds;
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-void TSndForm::setOuterBounds(const RECT& bounds) {
-    SetWindowPos(handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
-                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+void TSndForm::moveOuter(int left, int top) {
+    SetWindowPos(handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TSndForm::resizeOuter(int width, int height) {
+    SetWindowPos(handle(), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::string TSndForm::hostText() const {

@@ -7,6 +7,7 @@
 #include "core/messaging/ReceivedLog.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
+#include "core/settings/SendFormSettingsOf.h"
 #include "core/shell/ErrorBoxes.h"
 #include "core/text/CodePage.h"
 
@@ -42,8 +43,9 @@ public:
     void Clearreceived1Click();
 
     // The window's outer bounds, frame and caption included, as the settings file keeps them.
-    RECT outerBounds() const;
-    void setOuterBounds(const RECT& bounds);
+    quillet::OuterPlace outerPlace() const;
+    void moveOuter(int left, int top);
+    void resizeOuter(int width, int height);
     ComboList& hostList() { return *hostList_; }
     ComboList& messageList() { return *messageList_; }
 

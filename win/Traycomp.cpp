@@ -165,28 +165,7 @@ void TTrayComp::OnMessage(TMessage& Message) {
     } else if (Message.Msg == WM_ENDSESSION) {
         EndSession();
     } else if (Message.Msg == TrayCallbackMessage) {
-        switch (Message.LParam) {
-        case WM_LBUTTONDOWN:
-            LButtonDown();
-            break;
-        case WM_LBUTTONUP:
-            LButtonUp();
-            break;
-        case WM_LBUTTONDBLCLK:
-            LButtonDblClick();
-            break;
-        case WM_RBUTTONDOWN:
-            RButtonDown();
-            break;
-        case WM_RBUTTONUP:
-            RButtonUp();
-            break;
-        case WM_RBUTTONDBLCLK:
-            RButtonDblClick();
-            break;
-        default:
-            break;
-        }
+        quillet::dispatchTrayMouse(*this, Message.LParam);
     } else if (Message.Msg == WM_TIMER && Message.WParam == animationTimer) {
         OnAnimation(this);
     } else if (Message.Msg == taskbarCreatedMessage() && FVisible) {
@@ -195,39 +174,28 @@ void TTrayComp::OnMessage(TMessage& Message) {
     }
 }
 
-void TTrayComp::answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event) {
-    // A handler may rebind the event while it runs; call the one bound now.
-    const TNotifyEvent handler = event;
-    if (FRestoreOn == action)
-        Restore();
-    if (FPopupMenuOn == action)
-        ShowMenu();
-    if (handler)
-        handler(this);
-}
-
 void TTrayComp::LButtonDown() {
-    answerMouse(arLeftClick, FOnLButtonDown);
+    quillet::answerTrayMouse(*this, arLeftClick, FOnLButtonDown);
 }
 
 void TTrayComp::LButtonUp() {
-    answerMouse(arLeftClickUp, FOnLButtonUp);
+    quillet::answerTrayMouse(*this, arLeftClickUp, FOnLButtonUp);
 }
 
 void TTrayComp::LButtonDblClick() {
-    answerMouse(arLeftDblClick, FOnLButtonDblClick);
+    quillet::answerTrayMouse(*this, arLeftDblClick, FOnLButtonDblClick);
 }
 
 void TTrayComp::RButtonDown() {
-    answerMouse(arRightClick, FOnRButtonDown);
+    quillet::answerTrayMouse(*this, arRightClick, FOnRButtonDown);
 }
 
 void TTrayComp::RButtonUp() {
-    answerMouse(arRightClickUp, FOnRButtonUp);
+    quillet::answerTrayMouse(*this, arRightClickUp, FOnRButtonUp);
 }
 
 void TTrayComp::RButtonDblClick() {
-    answerMouse(arRightDblClick, FOnRButtonDblClick);
+    quillet::answerTrayMouse(*this, arRightDblClick, FOnRButtonDblClick);
 }
 
 void TTrayComp::EndSession() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/TrayMouse.h"
 #include "win/ClickHold.h"
 #include "win/Pictures.h"
 #include "win/Window.h"
@@ -12,16 +13,8 @@
 #include <functional>
 #include <string>
 
-// The mouse action on the icon that restores the application or pops up the menu.
-enum TTrayCompButtonClick : std::uint8_t {
-    arLeftClick,
-    arLeftDblClick,
-    arLeftClickUp,
-    arRightClick,
-    arRightDblClick,
-    arRightClickUp,
-    arNone
-};
+using quillet::TTrayCompButtonClick;
+using enum quillet::TTrayCompButtonClick;
 
 // An event handler; called with the object that raises the event.
 using TNotifyEvent = std::function<void(void* sender)>;
@@ -59,7 +52,7 @@ public:
 // date, turns mouse actions on it into events, and can restore the application or pop up a menu
 // on a chosen action. Every step calls the next through a virtual function, so a derived class
 // can replace any of them. The shell's "TaskbarCreated" (a restarted taskbar) adds the icon again.
-class TTrayComp {
+class TTrayComp : public quillet::TrayMouseHandlers {
 public:
     TTrayComp(TrayShell& application, ShellNotify notify = &Shell_NotifyIconW);
     virtual ~TTrayComp();
@@ -101,12 +94,12 @@ public:
     virtual bool GetAnimate() const;
     virtual void SetAnimate(bool value);
     virtual void OnMessage(TMessage& Message);
-    virtual void LButtonDown();
-    virtual void LButtonUp();
-    virtual void LButtonDblClick();
-    virtual void RButtonDown();
-    virtual void RButtonUp();
-    virtual void RButtonDblClick();
+    void LButtonDown() override;
+    void LButtonUp() override;
+    void LButtonDblClick() override;
+    void RButtonDown() override;
+    void RButtonUp() override;
+    void RButtonDblClick() override;
     virtual void EndSession();
     virtual void Minimize();
     virtual void Restore();
@@ -155,7 +148,6 @@ private:
     };
 
     void setIcon(HICON icon);
-    void answerMouse(TTrayCompButtonClick action, const TNotifyEvent& event);
     void installApplicationNotifications();
 
     TrayShell& application_;

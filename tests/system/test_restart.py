@@ -36,7 +36,7 @@ class RestartTest(LabTestCase):
     def restart(self, copy):
         copy.exit_from_tray()
         self.assertEqual(copy.wait_exit(), 0)
-        again = self.lab.start(copy.host)
+        again = self.lab.start(copy.host, windows=self.WINDOWS)
         return again, again.show_send_window()
 
     def test_lists_sort_flags_and_place_survive_a_restart(self):

@@ -4,10 +4,11 @@ another host, the gateway, a second start, a taken port, Exit and a log-off."""
 
 import os
 
+import test_restart
 from labkit import case, peers, proc
 from labkit.case import LabTestCase
 from test_log_off import HAND_WRITTEN, sections
-from test_receive_off import ANSWER
+from test_receive_off import ANSWER, SYSTEM_LINE
 
 RED = (0xe0, 0x18, 0x18)      # the offline picture's no-entry disc
 YELLOW = (0xff, 0xd8, 0x10)   # the online picture's link
@@ -42,8 +43,8 @@ class WindowsTest(LabTestCase):
         # The stand-in dials and reports "!1": the online picture.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!D'))
-        proc.wait_until(lambda: YELLOW in self.icon_colours(w), 'the online picture')
-        self.assertNotIn(RED, self.icon_colours(w))
+        proc.wait_until(lambda: (lambda c: YELLOW in c and RED not in c)(self.icon_colours(w)),
+                        'the online picture in place of the offline one')
         # Online, the item is Hang up; the stand-in reports "!0" after it.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!H'))
@@ -111,6 +112,29 @@ class WindowsTest(LabTestCase):
         ww.send('to everyone', host='10.77.0.255')
         wl.wait_logged('%s: to everyone' % W)
         ww.wait_logged('%s: to everyone' % W)
+        # With Receive off the Linux copy answers, and the Windows copy logs the answer.
+        linux.switch_receive()
+        ww.send('are you there?', host=L)
+        ww.wait_logged(SYSTEM_LINE % L)
+
+    def test_icon_added_again_when_a_new_taskbar_announces_itself(self):
+        w = self.start_on(2, gateway=self.address(3))
+        w.tray_icon()
+        # The shell ends, as when explorer crashes: the icon goes with it, the program runs on.
+        w.end_shell()
+        proc.wait_until(lambda: not w.tray_icons(), 'the icon to go with the shell')
+        self.assertTrue(w.running())
+        # A new taskbar announces itself: the program adds its icon to it, once, with its
+        # callback message, picture and tooltip, and keeps that icon up to date there.
+        taskbar = w.start_taskbar()
+        self.addCleanup(taskbar.stop)
+        added = 'add TTrayCompWindow 1124 icon Quillet'
+        proc.wait_until(lambda: added in taskbar.requests(), 'the icon added to the new taskbar',
+                        describe=taskbar.requests)
+        self.send_from(3, b'!1', to=self.address(2))  # the gateway reports itself online
+        proc.wait_until(lambda: 'modify TTrayCompWindow 1124 icon Quillet' in taskbar.requests(),
+                        'the online picture sent to the new taskbar', describe=taskbar.requests)
+        self.assertEqual([r for r in taskbar.requests() if r.startswith('add')], [added])
 
     def test_second_start_refused_and_a_taken_port(self):
         w = self.start_on(2)
@@ -160,6 +184,12 @@ class WindowsTest(LabTestCase):
         again.exit_from_tray()
         self.assertEqual(again.wait_exit(30), 0)
         self.assertEqual(sections(again.settings_bytes())['DUN'], {'Gateway': '10.77.0.8'})
+
+
+class WindowsSendWindowTest(test_restart.RestartTest):
+    """The Windows build's Send/Receive window: the edit menu that Send's right click pops up,
+    and the lists, sort flags and place that closing the window saves for the next start."""
+    WINDOWS = True
 
 
 _HOLD_PORT = r'''

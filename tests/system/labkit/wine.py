@@ -8,6 +8,7 @@ inside the host's namespace with the host's first Wine process.
 import fcntl
 import os
 import shutil
+import signal
 import subprocess
 
 from . import proc
@@ -98,15 +99,19 @@ class WineQuillet(Quillet):
         return set(int(p) for p in proc.run(['ip', 'netns', 'pids', self.host.ns],
                                              check=False).split())
 
-    def wineserver_pid(self):
+    def host_process(self, name):
+        """The PID of the host's process whose name starts with `name`, or None."""
         for pid in self.host_pids():
             try:
                 with open('/proc/%d/comm' % pid) as f:
-                    if f.read().strip().startswith('wineserver'):
+                    if f.read().strip().startswith(name):
                         return pid
             except OSError:
                 continue
         return None
+
+    def wineserver_pid(self):
+        return self.host_process('wineserver')
 
     def receiving_ports(self):
         # Wine's sockets live in the host's wineserver.
@@ -129,6 +134,20 @@ class WineQuillet(Quillet):
         box = super().message_box(title, timeout)
         return WineMessageBox(self, box.wid, title)
 
+    def tool(self, name):
+        """A Windows program of the tests' own, built beside quillet.exe."""
+        return os.path.abspath(os.path.join(os.path.dirname(self.lab.windows_exe), os.pardir,
+                                            'tests', name))
+
+    def end_shell(self):
+        """The host's shell, Wine's explorer, ends as in a crash; the icons it holds go with it."""
+        os.kill(self.host_process('explorer'), signal.SIGKILL)
+        proc.wait_until(lambda: self.host_process('explorer') is None, 'the shell to end')
+
+    def start_taskbar(self):
+        """A taskbar in the ended shell's place, which announces itself as a new one does."""
+        return StandInTaskbar(self)
+
     def end_session(self):
         """The user logs off: Wine asks every window of the host's session and then tells it."""
         return self.host.run([WINE, 'wineboot', '--end-session'], env=self.wine_env(),
@@ -136,6 +155,25 @@ class WineQuillet(Quillet):
 
     def cleanup(self):
         shutil.rmtree(server_socket_folder(self.prefix), ignore_errors=True)
+
+
+class StandInTaskbar:
+    """The tests' own taskbar on a copy's host: it lists each icon request it gets, one line each
+    ("add TTrayCompWindow 1124 icon Quillet": the request, the class of the icon's window, its
+    callback message, whether a picture came, the tooltip)."""
+
+    def __init__(self, copy):
+        self.output = os.path.join(copy.folder, 'taskbar-%d.txt' % copy._run)
+        with open(self.output, 'wb') as out:
+            self.proc = copy.host.spawn([WINE, copy.tool('stand_in_taskbar.exe')],
+                                        env=copy.wine_env(), stdout=out, stderr=out)
+
+    def requests(self):
+        with open(self.output, encoding='utf-8', errors='replace') as f:
+            return [line.rstrip('\n') for line in f if line.endswith('\n')]
+
+    def stop(self):
+        proc.stop(self.proc)
 
 
 class WineMessageBox(MessageBox):
