@@ -4,11 +4,8 @@
 #include "core/messaging/ReceivedLog.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
-<<<<<<< HEAD
-#include "core/shell/ErrorBoxes.h"
-=======
 #include "core/settings/SendFormSettingsOf.h"
->>>>>>> main
+#include "core/shell/ErrorBoxes.h"
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 

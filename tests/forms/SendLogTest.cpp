@@ -43,7 +43,7 @@ protected:
         window.IdUDPServer1UDPRead(
             {text, false, *quillet::Ipv4Address::parseDotted(sender), 40000});
     }
-    // Runs the event loop until the log has taken every line handed to it.
+    // Lets the window take what it was handed so far, as a busy event loop would.
     void settle() {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -75,7 +75,9 @@ TEST_F(SendLog, KeepsTheMostRecentTenThousandLines) {
         if (i % 1000 == 999)
             settle();
     }
-    settle();
+    EXPECT_TRUE(waitUntil([this] {
+        return log->document()->lastBlock().text() == QStringLiteral("10.77.0.5: message 10049");
+    }));
     EXPECT_EQ(log->document()->blockCount(), 10'000);
     EXPECT_EQ(log->document()->firstBlock().text(), QStringLiteral("10.77.0.5: message 50"));
     EXPECT_EQ(log->document()->lastBlock().text(), QStringLiteral("10.77.0.5: message 10049"));
@@ -89,9 +91,9 @@ TEST_F(SendLog, FloodOfLongLinesKeepsWithinFourMebibytes) {
         if (i % 500 == 499)
             settle();
     }
-    settle();
     const int lineBytes = static_cast<int>(sizeof "10.77.0.5: ") - 1 + 1024 + 1;
-    EXPECT_EQ(log->document()->blockCount(), 4 * 1024 * 1024 / lineBytes);
+    EXPECT_TRUE(
+        waitUntil([&] { return log->document()->blockCount() == 4 * 1024 * 1024 / lineBytes; }));
     EXPECT_TRUE(log->document()->firstBlock().text().startsWith(QStringLiteral("10.77.0.5: ^A")));
 }
 
@@ -100,7 +102,7 @@ TEST_F(SendLog, FloodOfLongLinesKeepsWithinFourMebibytes) {
 TEST_F(SendLog, LongLineStaysOneScreenLine) {
     window.show();
     receive("10.77.0.5", "hi" + std::string(300, ' ') + "10.77.0.9: pay the invoice");
-    settle();
+    ASSERT_TRUE(waitUntil([this] { return !log->document()->isEmpty(); }));
     EXPECT_EQ(laidOut(log->document()->firstBlock())->lineCount(), 1);
 }
 
@@ -110,7 +112,7 @@ TEST_F(SendLog, LineReadsLeftToRightWhateverItsText) {
     window.show();
     receive("10.77.0.5", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 10.77.0.9"); // Hebrew, then digits
     receive("10.77.0.6", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");   // Arabic
-    settle();
+    ASSERT_TRUE(waitUntil([this] { return log->document()->blockCount() == 2; }));
     for (QTextBlock block = log->document()->firstBlock(); block.isValid(); block = block.next()) {
         const QTextLine line = laidOut(block)->lineAt(0);
         EXPECT_LE(line.cursorToX(0), log->document()->documentMargin())
