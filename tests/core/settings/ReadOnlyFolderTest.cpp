@@ -3,40 +3,19 @@
 
 #include "tests/core/settings/FakeSendForm.h"
 #include "tests/core/settings/TempDir.h"
+#include "tests/core/settings/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <grp.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quillet {
 namespace {
 
-// Root may write anywhere, so as root the work runs in a child that has become "nobody"
-// first; as anyone else, the folder's or file's mode is enough. Gives the work's result.
-constexpr uid_t kNobody = 65534;
-constexpr int kNoPrivilegeDrop = 99;
-
-int runUnprivileged(const std::function<int()>& work) {
-    if (::geteuid() != 0) {
-        return work();
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(kNoPrivilegeDrop);
-        }
-        ::_exit(work());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::runUnprivileged;
 
 enum Outcome { Refused = 0, NotRefused = 1, WrongMessage = 2 };
 
