@@ -8,6 +8,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include <windows.h>
 
@@ -52,6 +53,27 @@ void removeLeftovers(const std::wstring& folder, const std::wstring& name) {
 // What a replaced file keeps of the old one's attributes; read-only never gets this far.
 constexpr DWORD keptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The old file's access list, and its owner and group where this user may set them (an owner
+// other than oneself takes a privilege), go to the new one. Quiet: what cannot be kept is left
+// as the folder gives it, as for any program that replaces a file.
+void keepSecurity(const std::wstring& from, const std::wstring& to) {
+    const SECURITY_INFORMATION all =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    ::GetFileSecurityW(from.c_str(), all, nullptr, 0, &needed);
+    if (needed == 0)
+        return;
+    std::vector<unsigned char> descriptor(needed);
+    if (!::GetFileSecurityW(from.c_str(), all, descriptor.data(), needed, &needed))
+        return;
+    const SECURITY_INFORMATION tries[] = {
+        all, GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, DACL_SECURITY_INFORMATION};
+    for (const SECURITY_INFORMATION parts : tries) {
+        if (::SetFileSecurityW(to.c_str(), parts, descriptor.data()))
+            return;
+    }
+}
 
 // Pieces are gathered into writes of this size rather than one call each.
 constexpr std::size_t writeChunk = 64 * 1024;
@@ -120,8 +142,11 @@ ReplacementFile::ReplacementFile(const std::string& target) : parts_(std::make_u
     }
     if (!p.file.valid())
         fail(target, ERROR_FILE_EXISTS);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & keptAttributes))
-        ::SetFileAttributesW(p.temporaryName.c_str(), attributes & keptAttributes);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        keepSecurity(p.target, p.temporaryName);
+        if (attributes & keptAttributes)
+            ::SetFileAttributesW(p.temporaryName.c_str(), attributes & keptAttributes);
+    }
 }
 
 ReplacementFile::~ReplacementFile() {

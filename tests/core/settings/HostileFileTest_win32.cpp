@@ -24,17 +24,24 @@ namespace {
 // own.
 class LockedFolder final {
 public:
-    explicit LockedFolder(const std::string& folder)
-        : folder_(windows_text::widen(folder)), probe_(folder_ + L"\\probe") {
-        locked_ = (wineUnixName() ? chattr('+') : setAccess(L"D:P(A;;0x1200a9;;;WD)")) &&
-                  waitUntil(false);
+    explicit LockedFolder(const std::string& folder) : folder_(windows_text::widen(folder)) {
+        started_ = wineUnixName() ? chattr('+') : setAccess(L"D:P(A;;0x1200a9;;;WD)");
+        locked_ = started_ && waitUntil(false);
     }
     ~LockedFolder() {
-        if (!locked_)
+        if (!started_)
             return;
         wineUnixName() ? chattr('-') : setAccess(L"D:P(A;OICI;GA;;;WD)");
         waitUntil(true);
-        ::DeleteFileW(probe_.c_str());
+        // A probe made just before the lock took hold could not be removed then.
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = ::FindFirstFileW((folder_ + L"\\probe-*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                ::DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
+            while (::FindNextFileW(search, &found));
+            ::FindClose(search);
+        }
     }
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
@@ -50,9 +57,14 @@ private:
     }
 
     bool takesNewFiles() const {
-        const WindowsHandle probe(::CreateFileW(probe_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        return probe.valid();
+        static int count = 0;
+        const std::wstring probe = folder_ + L"\\probe-" + std::to_wstring(++count);
+        const WindowsHandle file(::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid())
+            return false;
+        ::DeleteFileW(probe.c_str());
+        return true;
     }
 
     // Wine does not follow a Linux program to its end: its effect is waited for instead.
@@ -60,7 +72,6 @@ private:
         for (int attempt = 0; attempt < 200; ++attempt) {
             if (takesNewFiles() == takingNewFiles)
                 return true;
-            ::DeleteFileW(probe_.c_str());
             ::Sleep(50);
         }
         return false;
@@ -95,7 +106,7 @@ private:
     }
 
     std::wstring folder_;
-    std::wstring probe_;
+    bool started_ = false;
     bool locked_ = false;
 };
 
@@ -109,12 +120,13 @@ TEST(HostileFile, AWritableFileInALockedFolderIsSavedInPlace) {
     const LockedFolder lock(dir.path());
     if (!lock.locked())
         GTEST_SKIP() << "cannot lock a folder here";
+    const std::vector<std::string> names = dir.names();
     saveGatewayHost(path, "10.0.0.99");
     EXPECT_EQ(testing::readBytes(path),
               "[DUN]\r\nGateway=10.0.0.99\r\n[Messages]\r\n0=" + std::string(300, 'm') + "\r\n");
     saveGatewayHost(path, "1");
     EXPECT_EQ(loadGatewayHost(path), "1");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"quillet.ini"});
+    EXPECT_EQ(dir.names(), names);
 }
 
 TEST(HostileFile, APipeReadsAsNoFileWithoutWaiting) {
