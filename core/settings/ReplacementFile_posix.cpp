@@ -49,9 +49,11 @@ bool processEnded(unsigned long process) {
            errno == ESRCH;
 }
 
-// What the folder refuses to a new file while an existing one may still be written.
+// What the folder refuses to a new file while an existing one may still be written: no right
+// to add files, or a read-only file system with the file mounted writable on top of it (a
+// container's configuration file, say).
 bool folderRefuses(int error) {
-    return error == EACCES || error == EPERM;
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 } // namespace
