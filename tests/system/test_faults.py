@@ -103,20 +103,26 @@ class FaultsTest(LabTestCase):
                     f.write(OLD)
 
                 window = copy.show_send_window()
-                self.hold_in(copy, syscalls, when)
+                tracer = self.hold_in(copy, syscalls, when)
                 self.lab.display.close_window(window.wid)
                 proc.wait_until(lambda: self.held_in(copy, syscalls),
                                 'the save to reach %s' % where, describe=copy.describe)
-                copy.kill()
+                copy.send_signal(signal.SIGKILL)
+                # The killed program is the tracer's to reap first.
+                proc.stop(tracer)
+                copy.wait_exit()
                 self.assertEqual(copy.settings_bytes(), OLD if left == 'old' else new)
 
                 # The next start reads that file, and its first save leaves nothing else behind.
                 copy = self.lab.quillet(self.lab.host(2)).start().wait_receiving()
                 copy.tray_icon()
                 self.close_send_window(copy, copy.show_send_window())
-                self.assertEqual(copy.settings_bytes(), new)
-                self.assertEqual(self.leftovers(copy), [], 'temporary files left behind')
+                saved, left_behind = copy.settings_bytes(), self.leftovers(copy)
                 copy.kill()
+                for name in left_behind:  # reported below; the next case starts clean
+                    os.remove(os.path.join(copy.folder, name))
+                self.assertEqual(saved, new)
+                self.assertEqual(left_behind, [], 'temporary files left behind')
 
     # -- a full disk -----------------------------------------------------------------------
 
