@@ -22,7 +22,6 @@ from labkit.case import LabTestCase, Options
 
 COUNT = 1000000
 ANSWER = b'!M Receive turned off'
-REFUSAL = 'Tarrow or Quillet already Running'
 MEMORY_ALLOWANCE = 25 * 1024  # kB above the idle figure
 # "A few times a second": more than this many answers to one sender within a second is a
 # flood passed on.
@@ -31,9 +30,17 @@ LEFT, RIGHT = 1, 3
 BROADCAST_MAC = 'ff:ff:ff:ff:ff:ff'
 
 
-def resident_kb(copy):
+def memory_kb(copy, figure='VmRSS'):
+    """Resident memory (VmRSS) of the copy now, or its peak (VmHWM), in kB."""
     with open('/proc/%d/status' % copy.pid) as f:
-        return int(next(line for line in f if line.startswith('VmRSS:')).split()[1])
+        return int(next(line for line in f if line.startswith(figure + ':')).split()[1])
+
+
+def clear_log(window):
+    """Empties the log through the edit menu's last item, Clear Received."""
+    menu = window.open_edit_menu()
+    window.display.key(*(['Down'] * 7 + ['Return']))
+    proc.wait_until(lambda: menu not in window.quillet.windows(), 'the edit menu to close')
 
 
 def receive_queue(copy):
@@ -108,10 +115,14 @@ class FloodTest(LabTestCase):
         return dict(zip(figures[::2], figures[1::2]))
 
     def assert_refused(self, second):
+        # The refusal box, titled with the executable's name: the title is not set yet. Its
+        # text is not read here: a copy with Receive on brings its window to the front with
+        # every message, so the keyboard cannot be kept on the box during the flood.
         box = second.message_box('quillet')
         self.assertEqual(second.windows(), [box.wid])
-        self.assertEqual(box.text(), REFUSAL)
-        box.close()
+        self.assertEqual(second.host.udp_bound_by(second.pid), [])
+        self.assertEqual(second.tray_icons(), [])
+        self.lab.display.close_window(box.wid)
         self.assertEqual(second.wait_exit(), 0)
 
     def wait_drained(self, copy):
@@ -148,7 +159,7 @@ class FloodTest(LabTestCase):
         wa.wait_logged('%s: before the flood' % P)
         wb = b.show_send_window()
         wb.wait_logged('%s: before the flood' % P)
-        idle = {copy: resident_kb(copy) for copy in (a, b)}
+        idle = {copy: memory_kb(copy) for copy in (a, b)}
         captures = {copy: capture.Capture(copy.host) for copy in (a, b)}
         self.lab.peers.extend(captures.values())
         counters = {copy: udp_counters(copy.host) for copy in (a, b)}
@@ -164,17 +175,21 @@ class FloodTest(LabTestCase):
         for copy in (a, b):
             self.wait_drained(copy)
             self.assertTrue(copy.running(), copy.describe())
-        self.send_from(7, b'after the flood', to=A)
-        self.send_from(7, b'after the flood', to=B)
+        after = {copy: memory_kb(copy) for copy in (a, b)}
+        peak = {copy: memory_kb(copy, 'VmHWM') for copy in (a, b)}
         for copy, window in ((a, wa), (b, wb)):
-            self.wait_drained(copy)
-            with self.subTest('a normal message is logged', host=copy.host):
-                window.wait_logged('%s: after the flood' % P)
             with self.subTest('no box piled up', host=copy.host):
                 self.assertEqual(copy.windows(), [window.wid])
             with self.subTest('the icon and menus answer', host=copy.host):
                 self.assert_menus_answer(copy)
-        after = {copy: resident_kb(copy) for copy in (a, b)}
+            # A full log is too much to read back through the clipboard.
+            clear_log(window)
+        self.send_from(7, b'after the flood', to=A)
+        self.send_from(7, b'after the flood', to=B)
+        for copy, window in ((a, wa), (b, wb)):
+            with self.subTest('a normal message is logged', host=copy.host):
+                self.assertEqual(window.wait_logged('%s: after the flood' % P),
+                                 ['%s: after the flood' % P])
         taken = {copy: {name: udp_counters(copy.host)[name] - counters[copy][name]
                         for name in ('InDatagrams', 'RcvbufErrors')} for copy in (a, b)}
         # B's answer to the peer's message leaves before anything B sends later.
@@ -191,10 +206,10 @@ class FloodTest(LabTestCase):
             % (sent['datagrams'], sent['frames'], sent['bytes'], sent['seconds'], sent['rate']))
         for name, copy in (('Receive on', a), ('Receive off', b)):
             sys.stderr.write('%s (%s): taken by the socket %d, dropped there %d; resident memory '
-                             'idle %d kB, after the flood %d kB (%+d kB)\n'
+                             'idle %d kB, after the flood %d kB (%+d kB), peak %d kB\n'
                              % (name, copy.host.address, taken[copy]['InDatagrams'],
                                 taken[copy]['RcvbufErrors'], idle[copy], after[copy],
-                                after[copy] - idle[copy]))
+                                after[copy] - idle[copy], peak[copy]))
         sys.stderr.write('answers by destination (all, busiest second): %s\n' % {
             to: (len(times), busiest_second(times)) for to, times in by_destination.items()})
 

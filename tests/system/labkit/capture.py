@@ -13,7 +13,7 @@ import threading
 from . import proc
 
 _CAPTURE = r'''
-import json, select, socket, struct, sys, time
+import json, select, socket, struct, sys
 
 # ld [pkttype]; jeq PACKET_OUTGOING ? keep : drop
 program = struct.pack('HBBI' * 4, 0x20, 0, 0, 0xfffff004, 0x15, 0, 1, 4,
@@ -23,6 +23,7 @@ buffer = __import__('ctypes').create_string_buffer(program)
 fprog = struct.pack('HL', 4, __import__('ctypes').addressof(buffer))
 s.setsockopt(socket.SOL_SOCKET, 26, fprog)  # SO_ATTACH_FILTER
 s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1 << 22)
+s.setsockopt(socket.SOL_SOCKET, 29, 1)  # SO_TIMESTAMP: the kernel's time of each frame
 print('ready', flush=True)
 while True:
     ready, _, _ = select.select([s, sys.stdin], [], [])
@@ -30,14 +31,16 @@ while True:
         break
     if s not in ready:
         continue
-    data, (interface, protocol, kind, _, _) = s.recvfrom(65536)
+    data, extra, _, (interface, protocol, kind, _, _) = s.recvmsg(65536, 64)
+    seconds, microseconds = next(struct.unpack('qq', d[:16]) for level, what, d in extra
+                                 if level == socket.SOL_SOCKET and what == 29)
     if protocol != 0x0800 or len(data) < 28 or data[9] != 17:
         continue
     if struct.unpack('!H', data[6:8])[0] & 0x1fff:
         continue  # a later fragment: no UDP header
     header = (data[0] & 15) * 4
     source_port, port = struct.unpack('!HH', data[header:header + 4])
-    print(json.dumps({'time': time.monotonic(), 'interface': interface,
+    print(json.dumps({'time': seconds + microseconds / 1e6, 'interface': interface,
                       'source': socket.inet_ntoa(data[12:16]), 'source_port': source_port,
                       'destination': socket.inet_ntoa(data[16:20]), 'port': port,
                       'payload': data[header + 8:header + 8 + 64].hex()}), flush=True)
@@ -46,7 +49,7 @@ while True:
 
 class Datagram:
     def __init__(self, fields):
-        self.time = fields['time']
+        self.time = fields['time']  # when the kernel sent it, in seconds
         self.interface = fields['interface']
         self.source = fields['source']
         self.source_port = fields['source_port']
