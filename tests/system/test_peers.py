@@ -73,11 +73,14 @@ class PeersTest(LabTestCase):
         for tool in ('socat', 'nc'):
             for text in SENT:
                 with self.subTest(tool=tool, text=text):
+                    # Stopped whatever the case gives: the next case binds the same port.
                     sink = self.lab.tool_receiver(self.lab.host(3), tool)
-                    self.window.send(text, host=self.peer)
-                    expected = text.encode()
-                    self.assertEqual(sink.wait_for(len(expected)), expected)
-                    sink.stop()
+                    try:
+                        self.window.send(text, host=self.peer)
+                        expected = text.encode()
+                        self.assertEqual(sink.wait_for(len(expected)), expected)
+                    finally:
+                        sink.stop()
 
 
 if __name__ == '__main__':

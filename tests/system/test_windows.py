@@ -33,8 +33,9 @@ class WindowsTest(LabTestCase):
         w = self.start_on(2, gateway=G)
         W = self.address(2)
         self.assertEqual(gateway.next(), (W, b'!S'))  # the start-up status request
-        colours = self.icon_colours(w)
-        self.assertIn(RED, colours)
+        # Explorer paints the picture some time after the icon docks.
+        colours = proc.wait_until(lambda: (lambda c: c if RED in c else None)(
+            self.icon_colours(w)), 'the offline picture')
         self.assertNotIn(YELLOW, colours)
 
         # Left menu: Send Message, a separator, then Dial (the keyboard skips the separator).

@@ -294,11 +294,11 @@ class SendWindow:
     def message_text(self):
         return self._copy_from(self.MESSAGE_BOX, 'the message box of %s' % self.quillet.host)
 
-    # Whether a text beyond ASCII reaches a box through the clipboard rather than typed.
-    PASTE_NON_ASCII = False
-
     def _replace_text(self, where, text):
-        if self.PASTE_NON_ASCII and not text.isascii():
+        # xdotool types a character that the keyboard map lacks by mapping it onto a spare key
+        # for a moment; on a busy machine the key can arrive after the map changed back, and
+        # the character is lost. Such a text is pasted, as a user would.
+        if not text.isascii():
             return self._paste(where, text)
         self.click(where)
         self.display.key('ctrl+a', 'BackSpace')

@@ -81,17 +81,40 @@ class SniTrayCase(unittest.TestCase):
 
     # -- the panel's menu -------------------------------------------------------------------
 
-    def open_menu(self):
-        """Right-clicks the item so that the panel opens its menu; returns where it shows."""
-        before = self.session.screen()
+    def _steady_screen(self, where):
+        """The screen once `where` has stopped changing: windows that just opened or closed
+        are laid out and drawn, so the only change a click makes is the menu it opens."""
+        last = [None]
+
+        def steady():
+            screen = self.session.screen()
+            x0, y0, w, h = where
+            rows = [screen.row(y, x0, w) for y in range(y0, y0 + h)]
+            same = rows == last[0]
+            last[0] = rows
+            return screen if same else None
+        return proc.wait_until(steady, 'the screen to settle', interval=0.3,
+                               describe=self.describe)
+
+    def open_menu(self, count):
+        """Right-clicks the item so that the panel opens its menu, and waits until the menu
+        shows `count` rows of text; returns (the menu's area, the middles of its rows)."""
         icon = self.wait_icon()
         where = self.session.menu_search_area(icon)
+        before = self._steady_screen(where)
         self.click_icon('right', icon)
-        return proc.wait_until(lambda: self._menu_area(before, where),
-                               'the panel to open the menu', describe=self.describe)
 
-    def _menu_area(self, before, where):
-        after = self.session.screen()
+        def laid_out():
+            # Read afresh each time: the menu may still be growing or drawing its items.
+            after = self.session.screen()
+            area = self._menu_area(before, after, where)
+            rows = area and self._text_rows(after, area, count)
+            return (area, rows) if rows else None
+        return proc.wait_until(laid_out, 'the panel to open the menu with %d items' % count,
+                               describe=self.describe)
+
+    @staticmethod
+    def _menu_area(before, after, where):
         x0, y0, w, h = where
         xs, ys = [], []
         for y in range(y0, y0 + h):
@@ -110,17 +133,15 @@ class SniTrayCase(unittest.TestCase):
         out: its rows of text, top to bottom, are the exported items in their order. With
         `screenshot`, the open menu and the panel are saved there first."""
         labels = [label for label in self.labels() if label != '-']
-        area = self.open_menu()
-        rows = proc.wait_until(lambda: self._text_rows(area, len(labels)),
-                               'the menu to show %d items' % len(labels), describe=self.describe)
+        area, rows = self.open_menu(len(labels))
         x, y, w, h = area
         if screenshot:
             self.session.save_screenshot(screenshot, (max(x - 200, 0), 0, w + 220, y + h + 10))
         self.session.click(x + w // 2, rows[labels.index(caption)], 'left')
 
-    def _text_rows(self, area, count):
+    @staticmethod
+    def _text_rows(screen, area, count):
         """The middles of the rows of dark text in `area`, or None unless there are `count`."""
-        screen = self.session.screen()
         x0, y0, w, h = area
         # Inside the menu's frame.
         dark = [y for y in range(y0 + 4, y0 + h - 4) if any(

@@ -11,7 +11,7 @@ import shutil
 import subprocess
 
 from . import proc
-from .program import MessageBox, Quillet, SendWindow
+from .program import MessageBox, Quillet
 
 WINE = shutil.which('wine64') or '/usr/lib/wine/wine64'
 # Wine asks for nothing it would have to download, and keeps its debugger quiet.
@@ -125,10 +125,6 @@ class WineQuillet(Quillet):
         return [w for w, _, _ in self.display.tree(panel)
                 if self.display.window_pid(w) in pids and self.display.is_viewable(w)]
 
-    def send_window(self, timeout=proc.PATIENCE):
-        window = super().send_window(timeout)
-        return WineSendWindow(self, window.wid)
-
     def message_box(self, title, timeout=proc.PATIENCE):
         box = super().message_box(title, timeout)
         return WineMessageBox(self, box.wid, title)
@@ -157,10 +153,3 @@ class WineMessageBox(MessageBox):
         out = self.copy.host.run([WINE, os.path.abspath(probe), self.caption],
                                  env=self.copy.wine_env(), timeout=60)
         return out.decode('utf-8').replace('\r\n', '\n').rstrip('\n')
-
-
-class WineSendWindow(SendWindow):
-    """The Send/Receive window of a Windows copy. xdotool cannot type what the keyboard map
-    lacks into Wine, so such a text reaches a box through the clipboard, as a user pastes it."""
-
-    PASTE_NON_ASCII = True

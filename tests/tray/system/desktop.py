@@ -120,7 +120,15 @@ class Desktop:
 
     def windows(self):
         """Every window: (depth, id, name, width, height, absolute x, absolute y)."""
-        tree = self.run(["xwininfo", "-root", "-tree"]).stdout
+        # xwininfo walks the tree one request at a time and gives up when a window it found
+        # is destroyed before it asks about it (a menu closing, a tooltip going): walk again.
+        for _ in range(20):
+            listing = self.run(["xwininfo", "-root", "-tree"], check=False)
+            if listing.returncode == 0:
+                break
+        else:
+            listing.check_returncode()
+        tree = listing.stdout
         found = []
         for line in tree.splitlines():
             match = re.match(r'^(\s*)(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): .*?'
