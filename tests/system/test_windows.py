@@ -42,8 +42,8 @@ class WindowsTest(LabTestCase):
         # The stand-in dials and reports "!1": the online picture.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!D'))
-        proc.wait_until(lambda: YELLOW in self.icon_colours(w), 'the online picture')
-        self.assertNotIn(RED, self.icon_colours(w))
+        proc.wait_until(lambda: (lambda c: YELLOW in c and RED not in c)(self.icon_colours(w)),
+                        'the online picture in place of the offline one')
         # Online, the item is Hang up; the stand-in reports "!0" after it.
         w.choose_from_tray_menu(1, 2)
         self.assertEqual(gateway.next(), (W, b'!H'))
