@@ -31,8 +31,8 @@ def in_mount_namespace(script, folder):
             script + '\nexec "$@"', folder]
 
 
-# The folder as a small file system of its own, filled up: the program, its help file, its
-# settings and a file that takes every block left.
+# The folder as a small file system of its own, filled up: the program, its settings and a file
+# that takes every block left.
 FULL_DISK = '''
 stage=$(mktemp -d)
 cp -a "$0/quillet" "$0/quillet.ini" "$0/runtime" "$stage/"
@@ -154,21 +154,33 @@ class FaultsTest(LabTestCase):
     # -- a read-only folder ----------------------------------------------------------------
 
     def test_read_only_folder_with_and_without_a_writable_settings_file(self):
-        config = os.path.join(self.lab.workdir, 'config')
-        elsewhere = os.path.join(config, 'quillet', 'quillet.ini')
-        for writable in (True, False):
-            with self.subTest(settings_file='writable' if writable else 'read-only'):
+        # (how the folder refuses new files, whether the settings file can be written)
+        cases = [('read-only mount, the file mounted writable', lambda folder: in_mount_namespace(
+                     READ_ONLY_FOLDER + WRITABLE_FILE + MAKE_READ_ONLY, folder), True),
+                 # Root may write anywhere, but not into an immutable folder.
+                 ('immutable folder',
+                  lambda folder: ['sh', '-ec', 'chattr +i "$0"\nexec "$@"', folder], True),
+                 ('read-only mount, the file too',
+                  lambda folder: in_mount_namespace(READ_ONLY_FOLDER + MAKE_READ_ONLY, folder),
+                  False)]
+        for number, (folder, wrapper, writable) in enumerate(cases):
+            with self.subTest(folder=folder, settings_file_writable=writable):
+                config = os.path.join(self.lab.workdir, 'config-%d' % number)
+                elsewhere = os.path.join(config, 'quillet', 'quillet.ini')
                 copy = self.copy_with()
-                script = READ_ONLY_FOLDER + (WRITABLE_FILE if writable else '') + MAKE_READ_ONLY
-                copy.start(environment={'XDG_CONFIG_HOME': config},
-                           wrapper=in_mount_namespace(script, copy.folder)).wait_receiving()
-                copy.tray_icon()
-                window = copy.show_send_window()
-                self.close_send_window(copy, window)
-                self.assertEqual(copy.windows(), [], 'a box came up')
-                copy.set_gateway('10.77.0.9')
-                copy.exit_from_tray()
-                self.assertEqual(copy.wait_exit(), 0, 'Exit did not end the program')
+                try:
+                    copy.start(environment={'XDG_CONFIG_HOME': config},
+                               wrapper=wrapper(copy.folder))
+                    copy.wait_receiving()
+                    copy.tray_icon()
+                    self.close_send_window(copy, copy.show_send_window())
+                    self.assertEqual(copy.windows(), [], 'a box came up')
+                    copy.set_gateway('10.77.0.9')
+                    copy.exit_from_tray()
+                    self.assertEqual(copy.wait_exit(), 0, 'Exit did not end the program')
+                finally:
+                    copy.kill()
+                    subprocess.run(['chattr', '-i', copy.folder], check=True)
                 if writable:
                     # Written in place, with what the file held kept.
                     saved = copy.settings_bytes()
@@ -183,7 +195,7 @@ class FaultsTest(LabTestCase):
                     self.assertEqual(copy.settings_bytes(), OLD)
                     with open(elsewhere, 'rb') as f:
                         saved = f.read()
-                    self.assertIn(b'[MsgBox]\r\n', saved)
+                    self.assertIn(b'HSort=0\r\n', saved)
                     self.assertIn(b'[DUN]\r\nGateway=10.77.0.9\r\n', saved)
 
     # -- a signal during a start-up box ----------------------------------------------------
