@@ -31,8 +31,15 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+// An end that came while start-up was still going (a signal while an error box was open, a tray
+// that never came) was met by an event loop that has ended since: exec() starts afresh and would
+// never hear of it again.
 void TApplication::run() {
+    looping_ = true;
+    if (ending_)
+        QMetaObject::invokeMethod(this, &TApplication::endLoop, Qt::QueuedConnection);
     exec();
+    looping_ = false;
 }
 
 void TApplication::destroyForms() {
@@ -43,9 +50,23 @@ void TApplication::destroyForms() {
 }
 
 void TApplication::endSession() {
+    ending_ = true;
     // The announcement reaches the hidden windows, so the tray icon removes itself.
     quillet::UtilityWindow::sendToAll(quillet::WM_ENDSESSION, 1);
+    // Ends every loop that runs, the box of a start-up error included; until the main loop
+    // starts, any box asked for returns at once.
     exit(0);
+}
+
+// The desktop's session manager ends the session with a quit sent to the application, which Qt
+// would answer by closing every window through its close handler: the Send/Receive window
+// would save. A log-off saves nothing.
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::Quit) {
+        endSession();
+        return true;
+    }
+    return QApplication::event(event);
 }
 
 // Qt delivers every event, timer tick, menu command and queued call through here.
@@ -74,10 +95,12 @@ void TApplication::showException(std::exception_ptr error) {
 
 // exit() rather than quit(): quit() would first try to close every window, and closing the
 // Send/Receive window saves its settings, which ending the program must not do.
-// Queued: the request may come before the loop runs (a tray icon refused while the main window
-// is built), and the loop must then end as soon as it starts.
+// A request during start-up (a tray icon refused while the main window is built) ends no loop
+// then: the boxes still to come show as usual, and run() ends the main loop as it starts.
 void TApplication::terminate() {
-    QMetaObject::invokeMethod(this, &TApplication::endLoop, Qt::QueuedConnection);
+    ending_ = true;
+    if (looping_)
+        QMetaObject::invokeMethod(this, &TApplication::endLoop, Qt::QueuedConnection);
 }
 
 void TApplication::endLoop() {

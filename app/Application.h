@@ -34,15 +34,18 @@ public:
     // error while the window is built leaves this call.
     template <typename Form, typename... Given> void createForm(Form*& reference, Given&&... given);
 
-    // The message loop; returns when the application is told to terminate.
+    // The message loop; returns when the application is told to terminate. An end asked for
+    // during start-up, before the loop ran, ends it as soon as it starts.
     void run();
     // Destroys the windows, the last created first.
     void destroyForms();
 
-    // Ends the program as a log-off does: nothing is saved, the windows are torn down.
+    // Ends the program as a log-off does: nothing is saved, the windows are torn down. A box
+    // open at the time closes, and one asked for afterwards does not stay.
     void endSession();
 
     bool notify(QObject* receiver, QEvent* event) override;
+    bool event(QEvent* event) override;
 
     // FormsApplication
     void showException(std::exception_ptr error) override;
@@ -82,6 +85,9 @@ private:
     mutable std::string settingsFile_;
     std::vector<OwnedForm> forms_;
     QPointer<QWidget> lastActive_;
+    // Set once the program is to end; the main loop that has not started yet ends as it starts.
+    bool ending_ = false;
+    bool looping_ = false;
 
     void endLoop();
     void answerLogOffQuery(QSessionManager& manager);

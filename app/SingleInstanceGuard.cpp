@@ -15,9 +15,15 @@ bool SingleInstanceGuard::acquire(const std::string& name) {
     std::memcpy(address.sun_path + 1, name.data(), name.size());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 
-    quillet::SocketHandle lock(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!lock.valid() || ::bind(lock.get(), reinterpret_cast<sockaddr*>(&address), length) != 0)
-        return false;
-    lock_ = std::move(lock);
+    // Each socket type has a namespace of its own, so a holder of one type would not keep a
+    // holder of another out: the name is taken in every type, and a holder of any refuses.
+    std::array<quillet::SocketHandle, socketTypes.size()> locks;
+    for (std::size_t i = 0; i < socketTypes.size(); ++i) {
+        locks[i].reset(::socket(AF_UNIX, socketTypes[i] | SOCK_CLOEXEC, 0));
+        if (!locks[i].valid() ||
+            ::bind(locks[i].get(), reinterpret_cast<sockaddr*>(&address), length) != 0)
+            return false;
+    }
+    locks_ = std::move(locks);
     return true;
 }

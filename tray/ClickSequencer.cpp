@@ -2,6 +2,8 @@
 
 #include "tray/TrayMessage.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 namespace {
@@ -18,24 +20,31 @@ std::intptr_t doubleClick(ClickSequencer::Button button) {
 
 } // namespace
 
-ClickSequencer::ClickSequencer(Report report, int doubleClickInterval)
-    : report_(std::move(report)), interval_(doubleClickInterval) {
-    holdTimer_.setSingleShot(true);
-    QObject::connect(&holdTimer_, &QTimer::timeout, &holdTimer_, [this] { flush(); });
+ClickSequencer::ClickSequencer(Report report, int doubleClickInterval, AskTime askTime)
+    : report_(std::move(report)), interval_(doubleClickInterval), askTime_(std::move(askTime)) {
+    wakeTimer_.setSingleShot(true);
+    QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wake(); });
+}
+
+std::int32_t ClickSequencer::elapsed(std::uint64_t from, std::uint64_t to) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to - from));
 }
 
 void ClickSequencer::press(Button button, std::uint64_t time) {
-    if (held_ && held_->button == button && time - held_->time <= std::uint64_t(interval_)) {
-        if (!held_->released)
-            swallowRelease_ = button;
-        held_.reset();
-        holdTimer_.stop();
-        report_(doubleClick(button));
-        return;
+    if (held_ && held_->button == button) {
+        const std::int32_t since = elapsed(held_->time, time);
+        if (since >= 0 && since <= interval_) {
+            if (!held_->released)
+                swallowRelease_ = button;
+            held_.reset();
+            wakeTimer_.stop();
+            report_(doubleClick(button));
+            return;
+        }
     }
     flush();
     held_ = Held{button, time, false};
-    holdTimer_.start(interval_);
+    wakeTimer_.start(interval_);
 }
 
 void ClickSequencer::release(Button button, std::uint64_t) {
@@ -50,8 +59,28 @@ void ClickSequencer::release(Button button, std::uint64_t) {
     report_(up(button));
 }
 
+void ClickSequencer::tick(std::uint64_t now) {
+    if (!held_)
+        return;
+    const std::int32_t since = elapsed(held_->time, now);
+    if (since > interval_) {
+        flush();
+        return;
+    }
+    // Early by the events' clock (ours ran ahead, or the press came late): wait for the rest.
+    wakeTimer_.start(std::clamp(interval_ - since + 1, 1, interval_ + 1));
+}
+
+void ClickSequencer::wake() {
+    if (!held_)
+        return;
+    // Asks again should the answer get lost; an answer that comes sets the timer anew.
+    wakeTimer_.start(interval_);
+    askTime_();
+}
+
 void ClickSequencer::flush() {
-    holdTimer_.stop();
+    wakeTimer_.stop();
     if (!held_)
         return;
     const Held held = *held_;

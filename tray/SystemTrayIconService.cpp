@@ -69,7 +69,10 @@ bool SystemTrayIconService::add(const TNotifyIconData& data) {
         if ((self->data.uFlags & NIF_MESSAGE) && self->data.hWnd)
             self->data.hWnd->post(self->data.uCallbackMessage, self->data.uID, mouseMessage);
     };
-    icon.clicks = std::make_unique<ClickSequencer>(report, QApplication::doubleClickInterval());
+    // The desktop's activations carry no time: they are stamped on arrival, by the clock that
+    // the sequencer asks as well.
+    icon.clicks = std::make_unique<ClickSequencer>(report, QApplication::doubleClickInterval(),
+                                                   [self] { self->clicks->tick(now()); });
     icon.tray = std::make_unique<QSystemTrayIcon>(iconOf(icon.data.hIcon));
     icon.tray->setToolTip(QString::fromLocal8Bit(icon.data.szTip));
     QObject::connect(icon.tray.get(), &QSystemTrayIcon::activated, icon.tray.get(),

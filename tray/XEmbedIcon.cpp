@@ -2,7 +2,6 @@
 
 #include "tray/XEmbedTrayWatch.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -26,9 +25,9 @@ std::optional<ClickSequencer::Button> buttonOf(const QMouseEvent* event) {
 
 } // namespace
 
-XEmbedIcon::XEmbedIcon(XEmbedTrayWatch& watch, Report report)
+XEmbedIcon::XEmbedIcon(XEmbedTrayWatch& watch, ClickSequencer& clicks)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint),
-      watch_(watch), clicks_(std::move(report), QApplication::doubleClickInterval()) {
+      watch_(watch), clicks_(clicks) {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(minimumSide, minimumSide);

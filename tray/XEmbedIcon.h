@@ -6,19 +6,17 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 
 namespace quillet {
 
 class XEmbedTrayWatch;
 
 // The small window that an X11 system tray takes in as one icon: it paints the picture on the
-// tray's own background, shows the tooltip, and reports the buttons as mouse messages.
+// tray's own background, shows the tooltip, and hands the buttons to the icon's sequencer, which
+// outlives the window when the tray restarts.
 class XEmbedIcon final : public QWidget {
 public:
-    using Report = std::function<void(std::intptr_t mouseMessage)>;
-
-    XEmbedIcon(XEmbedTrayWatch& watch, Report report);
+    XEmbedIcon(XEmbedTrayWatch& watch, ClickSequencer& clicks);
 
     void setPicture(const QPixmap& picture);
     void setTip(const QString& tip);
@@ -33,7 +31,7 @@ protected:
 
 private:
     XEmbedTrayWatch& watch_;
-    ClickSequencer clicks_;
+    ClickSequencer& clicks_;
     QPixmap picture_;
     bool parentBackground_ = false;
 };

@@ -3,17 +3,25 @@
 #include "tray/UtilityWindow.h"
 #include "tray/XEmbedIcon.h"
 
+#include <QApplication>
 #include <QString>
 
 namespace quillet {
 
 struct XEmbedTrayService::Icon {
     TNotifyIconData data;
+    // Kept while the window is made anew, so that a press held when the tray restarts is still
+    // reported.
+    std::unique_ptr<ClickSequencer> clicks;
     std::unique_ptr<XEmbedIcon> window; // none while no tray holds the icon
 };
 
 XEmbedTrayService::XEmbedTrayService(std::chrono::milliseconds patience) : patience_(patience) {
     watch_.onManagerChanged = [this] { trayChanged(); };
+    watch_.onServerTime = [this](std::uint32_t time) {
+        for (Icon& icon : icons_)
+            icon.clicks->tick(time);
+    };
     watch_.onReparented = [this](std::uint32_t window, std::uint32_t parent) {
         reparented(window, parent);
     };
@@ -22,6 +30,7 @@ XEmbedTrayService::XEmbedTrayService(std::chrono::milliseconds patience) : patie
 XEmbedTrayService::~XEmbedTrayService() {
     watch_.onManagerChanged = nullptr;
     watch_.onReparented = nullptr;
+    watch_.onServerTime = nullptr;
 }
 
 XEmbedTrayService::Icon* XEmbedTrayService::find(const TNotifyIconData& data) {
@@ -42,8 +51,14 @@ bool XEmbedTrayService::add(const TNotifyIconData& data) {
         icon.data.szTip[0] = '\0';
     if (!(data.uFlags & NIF_ICON))
         icon.data.hIcon = QPixmap();
-    if (!icon.window)
-        dock(icon);
+    Icon* const self = &icon;
+    auto report = [self](std::intptr_t mouseMessage) {
+        if ((self->data.uFlags & NIF_MESSAGE) && self->data.hWnd)
+            self->data.hWnd->post(self->data.uCallbackMessage, self->data.uID, mouseMessage);
+    };
+    icon.clicks = std::make_unique<ClickSequencer>(report, QApplication::doubleClickInterval(),
+                                                   [this, self] { askTime(*self); });
+    dock(icon);
     return true;
 }
 
@@ -70,18 +85,19 @@ bool XEmbedTrayService::remove(const TNotifyIconData& data) {
 }
 
 void XEmbedTrayService::dock(Icon& icon) {
-    const UtilityWindow* const hWnd = icon.data.hWnd;
-    const std::uintptr_t uID = icon.data.uID;
-    auto report = [this, hWnd, uID](std::intptr_t mouseMessage) {
-        for (const Icon& candidate : icons_)
-            if (candidate.data.hWnd == hWnd && candidate.data.uID == uID &&
-                (candidate.data.uFlags & NIF_MESSAGE) && candidate.data.hWnd)
-                candidate.data.hWnd->post(candidate.data.uCallbackMessage, uID, mouseMessage);
-    };
-    icon.window = std::make_unique<XEmbedIcon>(watch_, report);
+    icon.window = std::make_unique<XEmbedIcon>(watch_, *icon.clicks);
     icon.window->setPicture(icon.data.hIcon);
     icon.window->setTip(QString::fromLocal8Bit(icon.data.szTip));
     watch_.requestDock(static_cast<std::uint32_t>(icon.window->winId()), icon.window->width());
+}
+
+// The server's time is read through a window of the icon's; without one (no tray) the held
+// press stands as a click.
+void XEmbedTrayService::askTime(Icon& icon) {
+    if (icon.window)
+        watch_.requestServerTime(static_cast<std::uint32_t>(icon.window->winId()));
+    else
+        icon.clicks->flush();
 }
 
 void XEmbedTrayService::trayChanged() {

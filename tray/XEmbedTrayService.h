@@ -32,6 +32,7 @@ private:
 
     Icon* find(const TNotifyIconData& data);
     void dock(Icon& icon);
+    void askTime(Icon& icon);
     void trayChanged();
     void reparented(std::uint32_t window, std::uint32_t parent);
 

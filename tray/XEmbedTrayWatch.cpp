@@ -101,6 +101,7 @@ XEmbedTrayWatch::XEmbedTrayWatch() : connection_(qtConnection()) {
     managerAtom_ = internAtom(connection_, "MANAGER");
     opcodeAtom_ = internAtom(connection_, "_NET_SYSTEM_TRAY_OPCODE");
     embedInfoAtom_ = internAtom(connection_, "_XEMBED_INFO");
+    serverTimeAtom_ = internAtom(connection_, "_QUILLET_SERVER_TIME");
     // A tray that starts announces itself with a MANAGER message to the root window.
     listenForStructure(connection_, root_);
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -188,6 +189,34 @@ void XEmbedTrayWatch::clearToBackground(std::uint32_t window) {
     xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
 }
 
+// Appending nothing to a property changes nothing, but the server still reports the change, with
+// its time, to whoever listens for property changes on the window: Qt on its own windows.
+void XEmbedTrayWatch::requestServerTime(std::uint32_t window) {
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window, serverTimeAtom_, XCB_ATOM_STRING,
+                        8, 0, nullptr);
+    xcb_flush(connection_);
+}
+
+// Qt hands out the mouse events of a batch of X events only after the filter has seen the whole
+// batch. What the filter learns is therefore acted on later, after those events: a window torn
+// down at once would take with it a press that the server sent before the tray went, and the
+// server's time must not be read before the presses it stamped earlier have been counted.
+void XEmbedTrayWatch::later(std::function<void()> step) {
+    QMetaObject::invokeMethod(&queue_, std::move(step), Qt::QueuedConnection);
+}
+
+void XEmbedTrayWatch::managerDestroyed(std::uint32_t window) {
+    if (manager_ == XCB_WINDOW_NONE || window != manager_)
+        return;
+    manager_ = XCB_WINDOW_NONE;
+    // A successor may have taken the selection already.
+    const std::uint32_t successor = queryManager();
+    if (successor != XCB_WINDOW_NONE)
+        adoptManager(successor);
+    else if (onManagerChanged)
+        onManagerChanged();
+}
+
 bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
@@ -195,29 +224,35 @@ bool XEmbedTrayWatch::nativeEventFilter(const QByteArray& eventType, void* messa
     switch (event->response_type & ~0x80) {
     case XCB_CLIENT_MESSAGE: {
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        // Any client may send this message and name any window in it: the tray is whichever
+        // window the server says owns the selection.
         if (client->type == managerAtom_ && client->window == root_ &&
             client->data.data32[1] == selection_)
-            adoptManager(client->data.data32[2]);
+            later([this] { adoptManager(queryManager()); });
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* changed = static_cast<const xcb_property_notify_event_t*>(message);
+        if (changed->atom == serverTimeAtom_)
+            later([this, time = changed->time] {
+                if (onServerTime)
+                    onServerTime(time);
+            });
         break;
     }
     case XCB_DESTROY_NOTIFY: {
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        if (manager_ != XCB_WINDOW_NONE && destroyed->window == manager_) {
-            manager_ = XCB_WINDOW_NONE;
-            // A successor may have taken the selection already.
-            const std::uint32_t successor = queryManager();
-            if (successor != XCB_WINDOW_NONE)
-                adoptManager(successor);
-            else if (onManagerChanged)
-                onManagerChanged();
-        }
+        later([this, window = destroyed->window] { managerDestroyed(window); });
         break;
     }
     case XCB_REPARENT_NOTIFY: {
         const auto* reparented = static_cast<const xcb_reparent_notify_event_t*>(message);
         // The window's own StructureNotify copy: the event field names the window itself.
-        if (reparented->event == reparented->window && onReparented)
-            onReparented(reparented->window, reparented->parent);
+        if (reparented->event == reparented->window)
+            later([this, window = reparented->window, parent = reparented->parent] {
+                if (onReparented)
+                    onReparented(window, parent);
+            });
         break;
     }
     default:

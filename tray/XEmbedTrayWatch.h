@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
 
 #include <chrono>
 #include <cstdint>
@@ -39,17 +40,24 @@ public:
     void requestExpose(std::uint32_t window);
     // Repaints the window with its background only.
     void clearToBackground(std::uint32_t window);
+    // Asks the server for its time through one of our windows; onServerTime gets it.
+    void requestServerTime(std::uint32_t window);
 
     // A tray appeared, or the one there went away.
     std::function<void()> onManagerChanged;
     // One of our windows got a new parent.
     std::function<void(std::uint32_t window, std::uint32_t parent)> onReparented;
+    // The server's time, as asked for. It comes after Qt has handed out every mouse event that
+    // the server sent before it; so do the other calls here.
+    std::function<void(std::uint32_t time)> onServerTime;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     std::uint32_t queryManager();
     void adoptManager(std::uint32_t window);
+    void managerDestroyed(std::uint32_t window);
+    void later(std::function<void()> step);
     std::uint32_t atom(const char* name);
 
     xcb_connection_t* connection_ = nullptr;
@@ -58,7 +66,10 @@ private:
     std::uint32_t managerAtom_ = 0;
     std::uint32_t opcodeAtom_ = 0;
     std::uint32_t embedInfoAtom_ = 0;
+    std::uint32_t serverTimeAtom_ = 0;
     std::uint32_t manager_ = 0;
+    // Calls queued to run after the events Qt is handing out; dropped with this object.
+    QObject queue_;
 };
 
 } // namespace quillet

@@ -7,8 +7,11 @@
 //    classification, log line), each with the datagrams lost;
 //  - bursts that fit the socket's receive buffer: the program must lose none;
 //  - the latency from SendText in a second copy, in a namespace of its own, to the line showing
-//    in this copy's log, median and 99th percentile.
+//    in this copy's log, median and 99th percentile (--latency-runs N repeats it);
+//  - with --paced, delivered against offered rate from the other namespace (PacedReceive.h).
 #include "app/Application.h"
+#include "bench/net/BenchProcess.h"
+#include "bench/net/PacedReceive.h"
 #include "forms/About.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,13 +45,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::seconds;
+using bench::startInNamespace;
 constexpr int datagramSize = 20;
 constexpr auto idleEnd = std::chrono::milliseconds(300);
-
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 sockaddr_in loopback(std::uint16_t port) {
     sockaddr_in address{};
@@ -184,7 +186,7 @@ Result programReceivePath(const char* name, std::uint16_t port, int count) {
 // A program copy in another network namespace sends probes to this copy; each carries the time
 // it was sent on the monotonic clock, which both processes share. Latency: from the sender's
 // SendText to the line showing in this copy's log.
-constexpr int probeCount = 2000;
+int probeCount = 2000;
 constexpr auto probeInterval = std::chrono::milliseconds(2);
 
 std::int64_t nowNanoseconds() {
@@ -205,22 +207,6 @@ Percentiles percentiles(std::vector<double> micros) {
     return {micros.size(), micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
 }
 
-// Starts this benchmark in the other namespace with the given arguments.
-pid_t startInNamespace(const char* peerNamespace, std::vector<std::string> arguments) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    arguments.insert(arguments.begin(), {"ip", "netns", "exec", peerNamespace, self});
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execvp("ip", argv.data());
-        ::_exit(127);
-    }
-    return child;
-}
-
 // The baseline: plain sockets on both sides, the same probes at the same pace.
 Percentiles plainLatencyFrom(const char* peerNamespace, const char* ownAddress,
                              std::uint16_t port) {
@@ -232,7 +218,8 @@ Percentiles plainLatencyFrom(const char* peerNamespace, const char* ownAddress,
     timeval wait{2, 0};
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     const pid_t sender =
-        startInNamespace(peerNamespace, {"--send-plain-probes", ownAddress, std::to_string(port)});
+        startInNamespace(peerNamespace, {"--send-plain-probes", ownAddress, std::to_string(port),
+                                         std::to_string(probeCount)});
     std::vector<double> micros;
     char buffer[64];
     ssize_t length = 0;
@@ -349,8 +336,14 @@ void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "--send-plain-probes") {
+    if (args.size() == 4 && args[0] == "--send-plain-probes") {
+        probeCount = std::stoi(args[3]);
         sendPlainProbes(args[1].c_str(), static_cast<std::uint16_t>(std::stoi(args[2])));
+        return 0;
+    }
+    if (args.size() == 5 && args[0] == "--send-paced") {
+        bench::sendPaced(args[1].c_str(), static_cast<std::uint16_t>(std::stoi(args[2])),
+                         std::stoi(args[3]), std::stoi(args[4]));
         return 0;
     }
     standardMessageHandler = qInstallMessageHandler(quietOffscreenWarnings);
@@ -377,11 +370,24 @@ int main(int argc, char* argv[]) {
     int stream = 200000;
     const char* peerNamespace = nullptr;
     const char* ownAddress = nullptr;
+    int latencyRuns = 1;
+    bench::PacedPlan paced;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--latency-from" && i + 2 < args.size()) {
+        const auto more = args.size() - i - 1;
+        if (args[i] == "--latency-from" && more >= 2) {
             peerNamespace = args[i + 1].c_str();
             ownAddress = args[i + 2].c_str();
             i += 2;
+        } else if (args[i] == "--latency-runs" && more >= 1) {
+            latencyRuns = std::stoi(args[++i]);
+        } else if (args[i] == "--probes" && more >= 1) {
+            probeCount = std::stoi(args[++i]);
+        } else if (args[i] == "--paced" && more >= 3) { // RATE,RATE,... SECONDS REPEATS
+            std::stringstream rates(args[++i]);
+            for (std::string rate; std::getline(rates, rate, ',');)
+                paced.rates.push_back(std::stoi(rate));
+            paced.secondsPerRun = std::stod(args[++i]);
+            paced.repeats = std::stoi(args[++i]);
         } else {
             stream = std::stoi(args[i]);
         }
@@ -403,9 +409,16 @@ int main(int argc, char* argv[]) {
     }
     std::printf("20 bursts of %d datagrams (inside the receive buffer): %d lost\n", burst,
                 burstLost);
-    if (peerNamespace)
-        latencyFrom(peerNamespace, ownAddress, static_cast<std::uint16_t>(port + 3));
-    else
+    if (peerNamespace) {
+        for (int run = 0; run < latencyRuns; ++run)
+            latencyFrom(peerNamespace, ownAddress, static_cast<std::uint16_t>(port + 3));
+        if (!paced.rates.empty()) {
+            paced.peerNamespace = peerNamespace;
+            paced.ownAddress = ownAddress;
+            paced.programPort = port;
+            bench::measurePacedReceive(paced);
+        }
+    } else
         std::printf("send-to-logged latency: give --latency-from NAMESPACE ADDRESS\n");
     application.destroyForms();
     return 0;

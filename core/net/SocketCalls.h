@@ -20,6 +20,9 @@ NetError invalidArgument();
 
 // An IPv4 datagram socket with broadcast allowed; "Cannot allocate socket." on failure.
 SocketHandle openBroadcastUdpSocket();
+// Asks the system to hold up to `bytes` of datagrams that wait to be read; the system may give
+// less (Linux caps it at net.core.rmem_max) and a refusal changes nothing, so it never fails.
+void requestReceiveBuffer(const SocketHandle& socket, int bytes);
 // Binds to all local addresses at `port` for this socket alone: nobody else may share the port.
 // "Could not bind socket. Address and port are already in use." when it is taken.
 void bindExclusively(const SocketHandle& socket, std::uint16_t port);

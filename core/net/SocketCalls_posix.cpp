@@ -48,6 +48,10 @@ SocketHandle openBroadcastUdpSocket() {
     return socket;
 }
 
+void requestReceiveBuffer(const SocketHandle& socket, int bytes) {
+    ::setsockopt(fd(socket), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 void bindExclusively(const SocketHandle& socket, std::uint16_t port) {
     // Without SO_REUSEADDR or SO_REUSEPORT nobody can bind the port beside us.
     sockaddr_in address{};

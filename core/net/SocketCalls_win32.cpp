@@ -49,6 +49,11 @@ SocketHandle openBroadcastUdpSocket() {
     return socket;
 }
 
+void requestReceiveBuffer(const SocketHandle& socket, int bytes) {
+    ::setsockopt(native(socket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes),
+                 sizeof bytes);
+}
+
 void bindExclusively(const SocketHandle& socket, std::uint16_t port) {
     // Windows lets a second socket take over a bound port unless the first one forbids it.
     BOOL on = TRUE;

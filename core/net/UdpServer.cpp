@@ -93,6 +93,7 @@ void UdpServer::open() {
 
     const std::uint16_t port = checkedPortNumber(defaultPort_);
     SocketHandle socket = socket_calls::openBroadcastUdpSocket();
+    socket_calls::requestReceiveBuffer(socket, receiveBufferBytes);
     socket_calls::bindExclusively(socket, port);
     auto watch = std::make_unique<DatagramWatch>(socket);
 

@@ -24,6 +24,11 @@ namespace quillet {
 class UdpServer final {
 public:
     static constexpr std::size_t bufferSize = DatagramWatch::bufferSize;
+    // What the socket may hold while the main thread is busy (the listener waits for it between
+    // batches). The system's default holds about 256 short datagrams, a few milliseconds of a
+    // fast sender: a main thread held up that long by drawing the log, or by a busy machine,
+    // would lose the rest. This holds thousands, where the system allows it.
+    static constexpr int receiveBufferBytes = 2 * 1024 * 1024;
 
     using ReadHandler = std::function<void(const ReceivedDatagram&)>;
     // Gets what a read handler throws; the datagrams after it are still handled.

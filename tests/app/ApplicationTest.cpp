@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/EndOfSession.h"
 #include "app/SingleInstanceGuard.h"
 
 #include <QClipboard>
@@ -8,7 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <stdexcept>
+
+#include <cstddef>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +58,101 @@ public:
     void FormCreate() { throw std::runtime_error("creation handler failed"); }
 };
 
+// A window whose creation handler runs what it is given.
+class StartingForm : public QWidget {
+public:
+    explicit StartingForm(std::function<void()> creation) : creation_(std::move(creation)) {}
+    void FormCreate() { creation_(); }
+
+private:
+    std::function<void()> creation_;
+};
+
+// A shown window that counts the close handlers run, as the Send/Receive window saves in its own.
+class ClosingForm : public QWidget {
+public:
+    int closed = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closed;
+        QWidget::closeEvent(event);
+    }
+};
+
+// Runs the loop with a watchdog: a loop still running after a few seconds, or a box still open
+// then, fails the run.
+bool runEnds(TApplication& application) {
+    bool cutShort = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &application, [&] {
+        cutShort = true;
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+        application.exit(0);
+    });
+    watchdog.start(3000);
+    application.run();
+    return !cutShort;
+}
+
 } // namespace
+
+// The ways an end can come while start-up is still going, each with the program's own parts:
+// the signal handler, the error box, the tray's refusal through terminate().
+TEST(EndDuringStartUp, SignalWhileAStartUpBoxIsOpenEndsTheProgram) {
+    TApplication application(argc, argv);
+    EndOfSession endOfSession(application);
+    // Raises SIGTERM once the box of the first creation handler is up.
+    QTimer signaller;
+    QObject::connect(&signaller, &QTimer::timeout, &application, [&] {
+        if (QApplication::activeModalWidget()) {
+            signaller.stop();
+            ::kill(::getpid(), SIGTERM);
+        }
+    });
+    signaller.start(5);
+    StartingForm* first = nullptr;
+    StartingForm* second = nullptr;
+    QTimer::singleShot(0, &application, [&] {
+        application.createForm(first, [] { throw std::runtime_error("port taken"); });
+        // A box asked for after the end does not wait for the user.
+        application.createForm(second, [] { throw std::runtime_error("unknown gateway"); });
+        application.exit(0);
+    });
+    // The start-up runs inside a loop here only so that the timers can reach it.
+    ASSERT_TRUE(runEnds(application)) << "start-up hung on a box after the signal";
+    EXPECT_TRUE(runEnds(application)) << "the main loop ran on after the signal";
+    application.destroyForms();
+}
+
+TEST(EndDuringStartUp, TrayRefusedThenAnotherBoxStillEndsAtTheLoop) {
+    TApplication application(argc, argv);
+    BoxReader reader;
+    StartingForm* first = nullptr;
+    StartingForm* second = nullptr;
+    application.createForm(first, [&] { application.terminate(); });
+    application.createForm(second, [] { throw std::runtime_error("port taken"); });
+    ASSERT_EQ(reader.shown.size(), 1u) << "the box after the refusal is shown as usual";
+    EXPECT_TRUE(runEnds(application)) << "the main loop ran on after the refusal";
+    application.destroyForms();
+}
+
+// A session manager's "die" reaches Qt as a quit sent to the application.
+TEST(EndOfSessionThroughTheDesktop, SavesNothingAndEnds) {
+    TApplication application(argc, argv);
+    ClosingForm* form = nullptr;
+    application.createForm(form);
+    form->show();
+    QTimer::singleShot(0, &application, [&] {
+        QEvent quit(QEvent::Quit);
+        QApplication::sendEvent(&application, &quit);
+    });
+    EXPECT_TRUE(runEnds(application));
+    EXPECT_EQ(form->closed, 0) << "a close handler ran, and the window's would save";
+    application.destroyForms();
+}
 
 // One test so that the one application object per process is made once.
 TEST(ApplicationObject, ShowsErrorsFromHandlersAndCreationHandlersAndCarriesOn) {
@@ -94,4 +198,21 @@ TEST(SingleInstanceGuard, OneHolderAtATimeAndFreeAgainOnceItEnds) {
     }
     SingleInstanceGuard later;
     EXPECT_TRUE(later.acquire(name));
+}
+
+// Another program may hold the name with a socket of any type.
+TEST(SingleInstanceGuard, AHolderOfAnySocketTypeRefuses) {
+    const std::string name = "QuilletTest-types-" + std::to_string(::getpid());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    for (const int type : {SOCK_DGRAM, SOCK_STREAM, SOCK_SEQPACKET}) {
+        quillet::SocketHandle holder(::socket(AF_UNIX, type, 0));
+        ASSERT_EQ(::bind(holder.get(), reinterpret_cast<sockaddr*>(&address), length), 0);
+        SingleInstanceGuard guard;
+        EXPECT_FALSE(guard.acquire(name)) << "held with socket type " << type;
+    }
+    SingleInstanceGuard free;
+    EXPECT_TRUE(free.acquire(name)) << "a refused start leaves nothing held";
 }

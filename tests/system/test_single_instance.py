@@ -8,11 +8,12 @@ from labkit.case import LabTestCase
 
 REFUSAL = 'Tarrow or Quillet already Running'
 
+# Holds the name with sockets of the types given as arguments.
 _HOLD_NAME = r'''
 import socket, sys
 held = []
-for kind in (socket.SOCK_STREAM, socket.SOCK_DGRAM, socket.SOCK_SEQPACKET):
-    s = socket.socket(socket.AF_UNIX, kind)
+for kind in sys.argv[1:]:
+    s = socket.socket(socket.AF_UNIX, getattr(socket, kind))
     s.bind('\0QuilletRun')
     held.append(s)
 print('held', flush=True)
@@ -45,16 +46,22 @@ class SingleInstanceTest(LabTestCase):
         self.send_from(3, b'still there?', to=self.address(2))
         first.send_window().wait_logged('%s: still there?' % self.address(3))
 
-    def test_gateway_program_holding_the_name_refuses_the_start(self):
-        # The gateway program takes the same name as this one; a stand-in holds it here.
-        holder = self.lab.host(2).spawn(['/usr/bin/python3', '-u', '-c', _HOLD_NAME],
-                                        stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE)
-        self.addCleanup(holder.stdout.close)
-        self.addCleanup(proc.stop, holder)
-        self.assertEqual(holder.stdout.readline(), b'held\n')
-        copy = self.lab.quillet(self.lab.host(2)).start()
-        self.assert_refused(copy, None)
+    def test_any_holder_of_the_name_refuses_the_start(self):
+        # The gateway program takes the same name as this one; a stand-in holds it here, with
+        # sockets of every type, and then of each type alone.
+        for kinds in (['SOCK_STREAM', 'SOCK_DGRAM', 'SOCK_SEQPACKET'], ['SOCK_STREAM'],
+                      ['SOCK_DGRAM'], ['SOCK_SEQPACKET']):
+            with self.subTest(held_with=kinds):
+                holder = self.lab.host(2).spawn(
+                    ['/usr/bin/python3', '-u', '-c', _HOLD_NAME] + kinds,
+                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                try:
+                    self.assertEqual(holder.stdout.readline(), b'held\n')
+                    copy = self.lab.quillet(self.lab.host(2)).start()
+                    self.assert_refused(copy, None)
+                finally:
+                    holder.stdout.close()
+                    proc.stop(holder)
 
     def test_start_after_a_forced_end_succeeds(self):
         first = self.start_on(2)

@@ -41,7 +41,7 @@ class ActivationTest : public ::testing::TestWithParam<ActivationCase> {};
 TEST_P(ActivationTest, Reports) {
     std::vector<std::intptr_t> reported;
     auto report = [&](std::intptr_t message) { reported.push_back(message); };
-    ClickSequencer clicks(report, 400);
+    ClickSequencer clicks(report, 400, [] {});
     std::uint64_t time = 1000;
     for (const auto reason : GetParam().reasons)
         reportActivation(reason, time += 50, clicks, report);

@@ -2,6 +2,8 @@
 
 #include "core/shell/WindowsText.h"
 
+#include <string>
+
 #include <winsock2.h>
 
 namespace quillet::testing {
@@ -53,6 +55,29 @@ bool anotherProgramCanShare(std::int32_t port) {
         ::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::closesocket(other);
     return bound;
+}
+
+std::size_t datagramsADefaultSocketHolds(std::size_t count, std::size_t size) {
+    const Winsock winsock;
+    const SOCKET unread = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const SOCKET sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    auto address = anyAddress(0, INADDR_LOOPBACK);
+    ::bind(unread, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    ::getsockname(unread, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string payload(size, 'x');
+    for (std::size_t i = 0; i < count; ++i)
+        ::sendto(sender, payload.data(), static_cast<int>(payload.size()), 0,
+                 reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    u_long nonBlocking = 1;
+    ::ioctlsocket(unread, FIONBIO, &nonBlocking);
+    std::size_t held = 0;
+    char buffer[256];
+    while (::recv(unread, buffer, sizeof buffer, 0) >= 0)
+        ++held;
+    ::closesocket(sender);
+    ::closesocket(unread);
+    return held;
 }
 
 std::string invalidArgumentText() {

@@ -272,3 +272,32 @@ TEST(UdpServerBatches, EverythingQueuedWhileABatchIsHandledComesAsTheNextOne) {
     handOver.runAll();
     EXPECT_EQ(handled, (std::vector<std::string>{"first", "a", "b", "c", "d", "e"}));
 }
+
+// A main thread held up (drawing the log, or on a busy machine) leaves a fast sender's datagrams
+// waiting in the socket: it must hold many more than a socket with the system's default buffer.
+TEST(UdpServerBatches, AFloodWhileTheMainThreadIsBusyWaitsInTheSocket) {
+    constexpr std::size_t flood = 3000;
+    constexpr std::size_t size = 20;
+    const std::size_t defaultHolds = quillet::testing::datagramsADefaultSocketHolds(flood, size);
+    if (defaultHolds >= flood / 2) // a system whose default buffer counts only the payload
+        GTEST_SKIP() << "the system's default buffer holds " << defaultHolds << " already";
+
+    QueuedHandOver handOver;
+    std::size_t handled = 0;
+    UdpServer server{handOver, [&](const ReceivedDatagram&) { ++handled; },
+                     [](std::exception_ptr) {}};
+    const auto port = quillet::testing::freeUdpPort();
+    server.setDefaultPort(port);
+    server.open();
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(port);
+    client.send("first");
+    ASSERT_TRUE(handOver.waitForJob(5s)); // the listener now waits for the main thread
+    const std::string payload(size, 'x');
+    for (std::size_t i = 0; i < flood; ++i)
+        client.send(payload);
+    while (handOver.waitForJob(1s))
+        handOver.runAll();
+    EXPECT_GE(handled, 1 + defaultHolds * 3 / 2) << "the system's default holds " << defaultHolds;
+}

@@ -2,11 +2,13 @@
 trayer as the tray, xdotool as the user's mouse, and helpers that read the screen. Every process
 started here is ended by its PID when the desktop closes, also when a test fails."""
 
+import ctypes
 import os
 import queue
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -204,3 +206,41 @@ def tools_missing():
     return [tool for tool in ("Xvfb", "trayer", "xdotool", "xwininfo", "xprop", "xwd",
                               "xdpyinfo") if shutil.which(tool) is None] + \
         ([] if os.path.exists(CONVERT) else [CONVERT])
+
+
+def forge_manager_message(display):
+    """Sends the root window a MANAGER message that names the root window itself as the tray of
+    screen 0, as any client of the display may."""
+    xcb = ctypes.CDLL("libxcb.so.1")
+    xcb.xcb_connect.restype = ctypes.c_void_p
+    xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+    xcb.xcb_intern_atom.restype = ctypes.c_uint
+    xcb.xcb_intern_atom.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint16,
+                                    ctypes.c_char_p]
+    xcb.xcb_intern_atom_reply.restype = ctypes.POINTER(ctypes.c_uint32)
+    xcb.xcb_intern_atom_reply.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
+    xcb.xcb_send_event.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                   ctypes.c_uint32, ctypes.c_char_p]
+    xcb.xcb_flush.argtypes = [ctypes.c_void_p]
+    xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+    libc = ctypes.CDLL(None)
+    libc.free.argtypes = [ctypes.c_void_p]
+
+    connection = xcb.xcb_connect(display.encode(), None)
+
+    def atom(name):
+        reply = xcb.xcb_intern_atom_reply(
+            connection, xcb.xcb_intern_atom(connection, 0, len(name), name.encode()), None)
+        value = reply[2]  # after response type, pad, sequence and length
+        libc.free(reply)
+        return value
+
+    root = int(subprocess.run(["xwininfo", "-root", "-int", "-display", display],
+                              capture_output=True, text=True, check=True)
+               .stdout.split("Window id: ")[1].split()[0])
+    client_message, structure_notify = 33, 1 << 17
+    event = struct.pack("<BBHII5I", client_message, 32, 0, root, atom("MANAGER"), 0,
+                        atom("_NET_SYSTEM_TRAY_S0"), root, 0, 0)
+    xcb.xcb_send_event(connection, 0, root, structure_notify, event)
+    xcb.xcb_flush(connection)
+    xcb.xcb_disconnect(connection)

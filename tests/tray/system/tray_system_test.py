@@ -15,7 +15,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, tools_missing  # noqa: E402
+from desktop import Desktop, forge_manager_message, tools_missing  # noqa: E402
 from labkit.display import Geometry  # noqa: E402
 from labkit.proc import wait_until  # noqa: E402
 from labkit.program import OFFLINE_MARK as RED, ONLINE_MARK as YELLOW  # noqa: E402
@@ -139,6 +139,28 @@ class TrayHostTest(TrayTestCase):
                 start = len(host.output())
                 self.desktop.click(icon, 1)
                 host.wait_line("LButtonDown", start=start)
+
+    def test_a_forged_manager_message_leaves_the_icon_in_its_tray(self):
+        self.desktop.start_tray()
+        host = self.start_host()
+        icon = self.docked()
+        forge_manager_message(self.desktop.env["DISPLAY"])
+        # The press reaches the host after the message, on the same connection.
+        start = len(host.output())
+        self.desktop.click(icon, 1)
+        host.wait_line("LButtonDown", start=start)
+        self.assertEqual(self.desktop.docked_icon(self.name), icon)
+
+    def test_a_press_held_when_the_tray_dies_is_still_reported(self):
+        self.desktop.start_tray()
+        host = self.start_host()
+        icon = self.docked()
+        start = len(host.output())
+        # Within the double-click interval the press is still held when the tray goes.
+        self.desktop.click(icon, 1)
+        self.desktop.stop_tray(signal.SIGKILL)
+        host.wait_line("LButtonDown", start=start)
+        host.wait_line("LButtonUp", start=start)
 
     def test_sigterm_removes_the_icon_and_ends_cleanly(self):
         self.desktop.start_tray()

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the receive benchmark's parts share: the clock, and starting this benchmark again in the
+// other network namespace to send from there.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Starts this benchmark in `peerNamespace` with `arguments`; its standard output goes to
+// `output` when that is a descriptor.
+inline pid_t startInNamespace(const char* peerNamespace, std::vector<std::string> arguments,
+                              int output = -1) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    arguments.insert(arguments.begin(), {"ip", "netns", "exec", peerNamespace, self});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (output >= 0)
+            ::dup2(output, STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execvp("ip", argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+} // namespace bench

@@ -1,0 +1,290 @@
+"""Runs every benchmark on a release build and writes bench/REPORT.md, with each figure set
+against a baseline measured in the same run, and bench/receive-rates.png, the delivered against
+offered rate of the receive path and its baselines.
+
+    report.py BUILD_DIR [--wine]      (run by bench/report.sh, as root: it makes namespaces)
+"""
+
+import datetime
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'system'))
+sys.path.insert(0, HERE)
+from labkit import net  # noqa: E402
+import startup_bench  # noqa: E402
+
+RATES = [10000, 25000, 50000, 100000, 150000, 200000]
+SECONDS_PER_RUN = 1.0
+REPEATS = 3
+LATENCY_RUNS = 10
+PROBES = 1000
+STREAM = 100000
+STARTUP_ROUNDS = 5
+AIM_RATE = 100000
+AIM_SHARE = 0.95
+AIM_P99_US = 1000
+
+
+def load_average():
+    with open('/proc/loadavg') as f:
+        return ' '.join(f.read().split()[:3])
+
+
+def scheduling():
+    """How the benchmarks were scheduled: bench/report.sh runs them in the real-time class, so
+    that the machine's other work holds up the baseline and the program alike, and seldom."""
+    if os.sched_getscheduler(0) == os.SCHED_FIFO:
+        return ('Every benchmark process, baselines and program alike, ran in the real-time '
+                'class (`chrt -f %d`), so that the other work held them up seldom.'
+                % os.sched_getparam(0).sched_priority)
+    return 'The benchmarks ran in the normal scheduling class, beside that work.'
+
+
+def run(argv, **kwargs):
+    print('+', ' '.join(argv), flush=True)
+    out = subprocess.run(argv, stdout=subprocess.PIPE, check=True, **kwargs).stdout.decode()
+    sys.stdout.write(out)
+    return out
+
+
+# -- receive path and latency ----------------------------------------------------------------
+
+def namespaces_joined_by_a_cable():
+    """Two test hosts, 10.78.0.2 (the receiver) and 10.78.0.1, joined directly by a virtual
+    cable, as bench/run-receive-bench.sh makes them: the sender's path through the kernel is then
+    short, and it can offer the highest rates."""
+    tag = 'qperf%d' % os.getpid()
+    receiver, sender = tag + '-recv', tag + '-send'
+    for name in (receiver, sender):
+        subprocess.run(['ip', 'netns', 'add', name], check=True)
+    for argv in (['-n', sender, 'link', 'add', 'qbench0', 'type', 'veth', 'peer', 'name',
+                  'qbench1', 'netns', receiver],
+                 ['-n', sender, 'addr', 'add', '10.78.0.1/24', 'dev', 'qbench0'],
+                 ['-n', receiver, 'addr', 'add', '10.78.0.2/24', 'dev', 'qbench1'],
+                 ['-n', sender, 'link', 'set', 'lo', 'up'],
+                 ['-n', receiver, 'link', 'set', 'lo', 'up'],
+                 ['-n', sender, 'link', 'set', 'qbench0', 'up'],
+                 ['-n', receiver, 'link', 'set', 'qbench1', 'up']):
+        subprocess.run(['ip'] + argv, check=True)
+    return receiver, sender
+
+
+def receive_figures(build):
+    receiver, sender = namespaces_joined_by_a_cable()
+    try:
+        env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
+        out = run(['ip', 'netns', 'exec', receiver,
+                   os.path.join(build, 'bench', 'receive_bench'), str(STREAM),
+                   '--latency-from', sender, '10.78.0.2', '--latency-runs', str(LATENCY_RUNS),
+                   '--probes', str(PROBES),
+                   '--paced', ','.join(map(str, RATES)), str(SECONDS_PER_RUN), str(REPEATS)],
+                  env=env)
+    finally:
+        for name in (receiver, sender):
+            net.kill_namespace(name)
+    paced = {}
+    for m in re.finditer(r'^paced (\w+)\s+offered\s+(\d+) sent\s+(\d+) in ([\d.]+) s received\s+'
+                         r'(\d+)', out, re.M):
+        name, rate, sent, taken, received = m.groups()
+        paced.setdefault((name, int(rate)), []).append((int(sent), float(taken), int(received)))
+    latency = []
+    for m in re.finditer(r'^\s+(plain sockets \(baseline\)|between two copies)\s+(\d+) arrived\s+'
+                         r'median\s+([\d.]+) us.*?99th percentile\s+([\d.]+) us', out, re.M):
+        latency.append((m.group(1), int(m.group(2)), float(m.group(3)), float(m.group(4))))
+    stream = re.findall(r'^(plain recvfrom loop|socat into a file|program\'s receive path)\s+'
+                        r'(\d+) sent\s+(\d+) taken\s+(\d+) lost\s+(\d+) /s\s+([\d.]+) x', out, re.M)
+    bursts = re.search(r'^20 bursts of (\d+) datagrams.*: (\d+) lost', out, re.M)
+    return paced, latency, stream, bursts
+
+
+def median_run(runs):
+    """The run whose delivered share is the median of the repeats: (sent, seconds, received)."""
+    ordered = sorted(runs, key=lambda r: r[2] / max(r[0], 1))
+    return ordered[len(ordered) // 2]
+
+
+def paced_table(paced):
+    lines = ['| offered /s | sent at /s | plain `recvfrom` loop /s | socat /s (x plain) | '
+             'Quillet /s (x plain) | Quillet lost |',
+             '|---:|---:|---:|---:|---:|---:|']
+    points = {}
+    for rate in RATES:
+        row = {}
+        for name in ('plain', 'socat', 'program'):
+            sent, taken, received = median_run(paced[(name, rate)])
+            row[name] = (sent / taken, received / taken, received, sent)
+        points[rate] = row
+        plain = row['plain'][1]
+        sent_at = statistics.median(sent / taken for name in ('plain', 'socat', 'program')
+                                    for sent, taken, _ in paced[(name, rate)])
+        lines.append('| %d | %.0f | %.0f | %.0f (%.2f) | %.0f (%.2f) | %d of %d |' % (
+            rate, sent_at, plain, row['socat'][1], row['socat'][1] / plain,
+            row['program'][1], row['program'][1] / plain,
+            row['program'][3] - row['program'][2], row['program'][3]))
+    return lines, points
+
+
+def plot(points, path):
+    import matplotlib
+    matplotlib.use('Agg')
+    import matplotlib.pyplot as plt
+    fig, ax = plt.subplots(figsize=(7, 4.5), dpi=100)
+    offered = [points[r]['plain'][0] / 1000 for r in RATES]
+    top = max(offered) * 1.05
+    ax.plot([0, top], [0, top], color='#bbbbbb', linestyle='--', label='all delivered')
+    for name, label, style in (('plain', 'plain recvfrom loop', 'o-'), ('socat', 'socat', 's-'),
+                               ('program', 'Quillet (logged)', '^-')):
+        ax.plot([points[r][name][0] / 1000 for r in RATES],
+                [points[r][name][1] / 1000 for r in RATES], style, label=label)
+    ax.set_xlabel('offered, thousand datagrams a second (20 bytes, from another host)')
+    ax.set_ylabel('delivered, thousand a second')
+    ax.set_title('Receive path: delivered against offered rate')
+    ax.grid(True, alpha=0.3)
+    ax.legend()
+    fig.tight_layout()
+    fig.savefig(path)
+
+
+# -- the report --------------------------------------------------------------------------------
+
+def settings_figures(build):
+    out = run([os.path.join(build, 'bench', 'settings_bench')])
+    return re.findall(r'^\s*(\d+)\s+(\d+) \|\s+([\d.]+)\s+([\d.]+)\s+([\d.]+) \|\s+([\d.]+)\s+'
+                      r'([\d.]+)\s+([\d.]+)', out, re.M)
+
+
+def wine_lines():
+    lines = []
+    for script in ('run-wine-receive-bench.sh', 'run-wine-startup-bench.sh'):
+        out = run([os.path.join(HERE, script)])
+        lines += ['    ' + line for line in out.splitlines() if line.strip()]
+    return lines
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    with_wine = '--wine' in sys.argv[2:]
+    started = datetime.datetime.now(datetime.timezone.utc)
+    load_before = load_average()
+    paced, latency, stream, bursts = receive_figures(build)
+    settings = settings_figures(build)
+    startup = startup_bench.measure(os.path.join(build, 'bin', 'quillet'),
+                                    os.path.join(build, 'bench', 'minimal_qt_tray'),
+                                    STARTUP_ROUNDS)
+    wine = wine_lines() if with_wine else None
+    load_after = load_average()
+    minutes = (datetime.datetime.now(datetime.timezone.utc) - started).total_seconds() / 60
+
+    commit = subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short', 'HEAD'],
+                            stdout=subprocess.PIPE).stdout.decode().strip()
+    out = ['# Performance report', '',
+           'Written by `bench/report.sh` on %s UTC (%.1f minutes), release build of %s; '
+           '%s, %d processors. Every ratio is against a baseline measured in the same run.' % (
+               started.strftime('%Y-%m-%d %H:%M'), minutes, commit, platform.platform(),
+               os.cpu_count()), '',
+           '**The machine was busy** with other builds and tests while this ran: load average '
+           '%s (1, 5, 15 minutes) at the start, %s at the end, on %d processors. %s Figures '
+           'from a quiet machine are steadier; the ratios are what to compare.' % (
+               load_before, load_after, os.cpu_count(), scheduling()), '']
+
+    table, points = paced_table(paced)
+    share = points[AIM_RATE]['program'][1] / points[AIM_RATE]['plain'][1]
+    out += ['## Receive path: delivered against offered rate', '',
+            'A sender on another test host (a network namespace of the bench, joined by a virtual cable) '
+            'sends 20-byte datagrams at a steady pace for %.0f s to each receiver in turn; '
+            'each rate %d times, the run with the median share shown. Delivered: datagrams '
+            'taken (for Quillet: lines in its log) per second of sending.' % (
+                SECONDS_PER_RUN, REPEATS), '']
+    out += table
+    out += ['', 'Aim at %d/s offered: at least %.2f of the plain loop. Measured: **%.3f** (%s).' % (
+        AIM_RATE, AIM_SHARE, share, 'met' if share >= AIM_SHARE else 'not met'), '',
+        '![Delivered against offered rate](receive-rates.png)', '']
+
+    if stream:
+        out += ['Unpaced, on loopback (the sender as fast as the socket takes datagrams, '
+                '%d of them):' % STREAM, '', '| receiver | taken | lost | /s | x plain |',
+                '|---|---:|---:|---:|---:|']
+        out += ['| %s | %s | %s | %s | %s |' % (name, taken, lost, rate, ratio)
+                for name, _, taken, lost, rate, ratio in stream]
+        if bursts:
+            out += ['', '20 bursts of %s datagrams (inside the receive buffer): %s lost.' %
+                    bursts.groups()]
+        out.append('')
+
+    out += ['## Send-to-logged latency', '',
+            '%d messages 2 ms apart from a copy on another test host, from its `SendText` to '
+            'the line in this copy\'s log; the baseline sends the same probes between plain '
+            'sockets. Ten runs:' % PROBES, '',
+            '| run | plain median µs | plain p99 µs | Quillet median µs (x) | '
+            'Quillet p99 µs (x) | arrived |', '|---:|---:|---:|---:|---:|---:|']
+    plains = [l for l in latency if l[0].startswith('plain')]
+    copies = [l for l in latency if l[0].startswith('between')]
+    for i, (p, q) in enumerate(zip(plains, copies), 1):
+        out.append('| %d | %.0f | %.0f | %.0f (%.2f) | %.0f (%.2f) | %d of %d |' % (
+            i, p[2], p[3], q[2], q[2] / p[2], q[3], q[3] / p[3], q[1], PROBES))
+    within = sum(1 for q in copies if q[3] <= AIM_P99_US and q[1] == PROBES)
+    out += ['', 'Aim: 99th percentile at most %d µs in ten runs out of ten, none lost. '
+            'Measured: **%d of %d**.' % (AIM_P99_US, within, len(copies)), '']
+
+    out += ['## Settings load and save', '',
+            'The Send/Receive window\'s settings with both lists of N items, against plain file '
+            'I/O of the same bytes (medians; `bench/settings/settings_bench.cpp`).', '',
+            '| N | bytes | save ms | plain ms | x | load ms | plain ms | x |',
+            '|---:|---:|---:|---:|---:|---:|---:|---:|']
+    out += ['| %s |' % ' | '.join(row) for row in settings]
+    out.append('')
+
+    base = statistics.median(startup['startup']['minimal'])
+    mine = statistics.median(startup['startup']['quillet'])
+    out += ['## Start-up, idle wake-ups and memory', '',
+            'Xvfb with trayer as the desktop; from the start of the process to its icon docked '
+            'in the tray, median of %d starts after one uncounted; the baseline is a minimal Qt '
+            'program with one `QSystemTrayIcon` (`bench/startup/minimal_qt_tray.cpp`). Then both '
+            'run side by side, docked and idle, for %d s: wake-ups are the times any of their '
+            'threads was put on a processor (`/proc/PID/task/*/schedstat`).' % (
+                STARTUP_ROUNDS, startup_bench.IDLE_SECONDS), '',
+            '| | minimal Qt tray | Quillet | x |', '|---|---:|---:|---:|',
+            '| start-up to icon docked, ms | %.0f | %.0f | %.2f |' % (base * 1000, mine * 1000,
+                                                                     mine / base)]
+    (mw, mr), (qw, qr) = startup['idle']['minimal'], startup['idle']['quillet']
+    out += ['| idle wake-ups a second | %.1f | %.1f | %s |' % (
+                mw, qw, '%.2f' % (qw / mw) if mw else '-'),
+            '| resident memory, MiB | %.1f | %.1f | %.2f |' % (mr / 1024, qr / 1024, qr / mr), '']
+
+    out += ['## Notes', '',
+            '- The receiving socket asks for a 2 MiB buffer (`UdpServer::receiveBufferBytes`). '
+            'The listener waits for the main thread between batches, so with the system\'s '
+            'default buffer (256 datagrams of 20 bytes, 2.5 ms at 100k a second) any hold-up of '
+            'the main thread, drawing the log or on a busy machine, lost the rest of a fast '
+            'stream. '
+            '`UdpServerBatches.AFloodWhileTheMainThreadIsBusyWaitsInTheSocket` holds 3,000 '
+            'datagrams sent while the main thread is held; with the default buffer 257 arrived.',
+            '- Above about 130k datagrams a second the main thread is the limit: each datagram is '
+            'classified, made a log line and added to the log, where the plain loop only counts.',
+            '- Latency: between two copies a message passes two more thread wake-ups than between '
+            'plain sockets (the listener, then the main thread\'s event loop) and the window is '
+            'redrawn after each message. The plain sockets\' median, one wake-up and the trip '
+            'through the kernel, shows what a wake-up costs on this machine.',
+            '- Idle wake-ups: the listener\'s wait on the socket ends once a second to look '
+            'whether the server is closing.', '']
+    if wine is None:
+        out += ['The Windows build\'s benchmarks under Wine (`bench/report.sh --wine`) were not '
+                'part of this run.', '']
+    if wine is not None:
+        out += ['## The Windows build under Wine', '', 'As the two Wine benchmarks print them:',
+                ''] + wine + ['']
+    with open(os.path.join(HERE, 'REPORT.md'), 'w') as f:
+        f.write('\n'.join(out))
+    plot(points, os.path.join(HERE, 'receive-rates.png'))
+    print('\n'.join(out))
+
+
+if __name__ == '__main__':
+    main()
