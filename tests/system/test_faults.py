@@ -1,7 +1,8 @@
 """Bad moments for the real program: a kill in the middle of a save, a full disk, a folder that
-refuses new files, a signal while a start-up box is open, the tray gone while a menu is open,
-and a host name that does not resolve. Whatever happens, the settings file is whole (the old
-one or the new one), the user is told in a box, and the program runs on or ends as asked."""
+refuses new files, the tray gone while a menu is open, and a host name that does not resolve.
+Whatever happens, the settings file is whole (the old one or the new one), the user is told in
+a box, and the program runs on or ends as asked. (A signal while a start-up box is open:
+test_end_during_start_up.py.)"""
 
 import os
 import re
@@ -18,7 +19,6 @@ OLD = (b'[MsgBox]\r\nLeft = 10\r\nTop=$28\r\nWidth=330\r\nHeight=240\r\n'
        b'[Hosts]\r\nb=qhost3\r\n[DUN]\r\nGateway=10.77.0.3\r\n')
 LEFT, RIGHT = 1, 3
 FSYNC, RENAME, RENAMEAT, RENAMEAT2 = 74, 82, 264, 316  # x86-64 system call numbers
-BIND_ERROR = 'Could not bind socket. Address and port are already in use.'
 # A resolver that waits for a name server waits this long for each try (glibc's default); a
 # lookup that fails at once takes far less.
 RESOLVER_TIMEOUT = 5.0
@@ -197,33 +197,6 @@ class FaultsTest(LabTestCase):
                         saved = f.read()
                     self.assertIn(b'HSort=0\r\n', saved)
                     self.assertIn(b'[DUN]\r\nGateway=10.77.0.9\r\n', saved)
-
-    # -- a signal during a start-up box ----------------------------------------------------
-
-    def test_signal_during_a_start_up_box_ends_the_program(self):
-        for cause in ('port taken', 'gateway name that does not resolve'):
-            for sig in (signal.SIGTERM, signal.SIGHUP):
-                with self.subTest(cause=cause, signal=sig.name):
-                    holder = None
-                    settings = OLD
-                    if cause == 'port taken':
-                        holder = self.lab.receiver(self.lab.host(2))
-                    else:
-                        settings = OLD.replace(b'10.77.0.3', b'no-such-host.invalid')
-                    copy = self.copy_with(settings)
-                    copy.start()
-                    try:
-                        box = copy.message_box('Quillet')
-                        if cause == 'port taken':
-                            self.assertEqual(box.text(), BIND_ERROR)
-                        copy.send_signal(sig)
-                        self.assertEqual(copy.wait_exit(), 0)
-                        self.assertEqual(copy.settings_bytes(), settings)
-                    finally:
-                        copy.kill()  # one that ran on would refuse the next start
-                        if holder is not None:
-                            holder.stop()
-                            self.lab.peers.remove(holder)
 
     # -- the tray host killed while a menu is open -----------------------------------------
 
