@@ -22,6 +22,8 @@ test_packages=(
     g++-mingw-w64-x86-64-posix googletest wine wine64
     # system tests: the user's hands and eyes, and real peers
     xdotool x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
+    # system tests of bad moments: a save held in a system call, an immutable folder
+    strace e2fsprogs
     # the performance report's plot
     python3-matplotlib
     # the desktop's opener, which the Help command hands the help file to

@@ -10,6 +10,7 @@
 namespace quillet::file_access {
 
 ReadResult readWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
     // Others may read, write or replace the file meanwhile, as on Linux.
     const WindowsHandle file(::CreateFileW(windows_text::widen(path).c_str(), GENERIC_READ,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -17,29 +18,44 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes) {
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
         // A folder cannot be opened this way and says "access denied": Unreadable, as on Linux.
+        // A pipe whose every instance is taken is busy: not a file either way.
+        if (error == ERROR_PIPE_BUSY)
+            return ReadResult::Ignored;
         return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
                    ? ReadResult::Missing
                    : ReadResult::Unreadable;
     }
+    // A pipe or a device (a name such as "CON" or "NUL" is one in any folder) would keep the
+    // read waiting, or never end.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return ReadResult::Ignored;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size))
         return ReadResult::Unreadable;
-    // Read straight into place; the size is a hint only, the file may change meanwhile.
+    if (size.QuadPart > static_cast<LONGLONG>(kLargestSettingsFile))
+        return ReadResult::Ignored;
+    // Read straight into place; the size is a hint only, the file may change meanwhile. One
+    // byte beyond the largest shows a file that has grown past it.
     std::size_t used = 0;
     bytes.resize(static_cast<std::size_t>(size.QuadPart > 0 ? size.QuadPart : 0) + 1);
     for (;;) {
         if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const DWORD wanted =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
+            bytes.resize(std::min(bytes.size() * 2, kLargestSettingsFile + 1));
+        const DWORD wanted = static_cast<DWORD>(bytes.size() - used);
         DWORD count = 0;
-        if (!::ReadFile(file.get(), bytes.data() + used, wanted, &count, nullptr))
+        if (!::ReadFile(file.get(), bytes.data() + used, wanted, &count, nullptr)) {
+            bytes.clear();
             return ReadResult::Unreadable;
+        }
+        used += count;
+        if (used > kLargestSettingsFile) {
+            bytes.clear();
+            return ReadResult::Ignored;
+        }
         if (count == 0) {
             bytes.resize(used);
             return ReadResult::Read;
         }
-        used += count;
     }
 }
 

@@ -19,6 +19,9 @@ const IniDocument& IniStore::document() const {
         std::string bytes;
         switch (file_access::readWholeFile(path_, bytes)) {
         case file_access::ReadResult::Missing:
+        case file_access::ReadResult::Ignored:
+            // A pipe, a device or a file far too large reads as no file; only a save, which
+            // the user asked for, puts a settings file in its place.
             state_ = FileState::Missing;
             break;
         case file_access::ReadResult::Read:

@@ -21,7 +21,8 @@ namespace quillet {
 // makes the missing folders above the file), and fails with "Unable to write to <full path>"; a
 // flush or close that cannot put the file in place fails likewise and leaves the previous file as
 // it was. Dropping the store without close discards what was not committed. Reads never fail and
-// never create the file.
+// never create the file; what is no settings file (a pipe, a device, a file of more than
+// file_access::kLargestSettingsFile bytes) reads as no file, and a save replaces it.
 class IniStore final {
 public:
     explicit IniStore(std::string path);

@@ -1,11 +1,14 @@
 #include "core/settings/ReplacementFile.h"
 
+#include "core/settings/TemporaryName.h"
 #include "core/shell/FileDescriptor.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -20,10 +23,12 @@ namespace {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// A symbolic link stays a link: the file it points to is the one replaced.
+// A symbolic link to a file stays a link: the file it points to is the one replaced. A link
+// to anything else (a device, a pipe) is itself replaced, never what it points to.
 std::string resolveLink(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+        ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             std::string resolved(real);
             std::free(real);
@@ -35,21 +40,39 @@ std::string resolveLink(const std::string& path) {
 
 std::string uniqueName(const std::string& base) {
     static std::atomic<unsigned> counter{0};
-    return "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
+    return temporary_name::make(base, static_cast<unsigned long>(::getpid()), ++counter);
+}
+
+bool processEnded(unsigned long process) {
+    const auto pid = static_cast<pid_t>(process);
+    return pid > 0 && static_cast<unsigned long>(pid) == process && ::kill(pid, 0) != 0 &&
+           errno == ESRCH;
+}
+
+// What the folder refuses to a new file while an existing one may still be written: no right
+// to add files, or a read-only file system with the file mounted writable on top of it (a
+// container's configuration file, say).
+bool folderRefuses(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 } // namespace
 
 // On Linux the temporary file has no name until commit, where the system allows, so a killed
-// process leaves nothing behind; the rename replaces the old file in one step.
+// process leaves nothing behind; the rename replaces the old file in one step. In a folder that
+// takes no new file, an existing file that may be written is written in place instead.
 struct ReplacementFile::Parts {
     explicit Parts(const std::string& target);
     ~Parts();
     void commit(const std::vector<std::string_view>& contents, bool durable);
     void openTemporary(unsigned mode);
+    void openInPlace(const std::string& path);
+    void keepOwnerAndMode(const struct stat& old, const std::string& path);
+    void removeLeftovers() noexcept;
     void nameTemporary();
     void discardTemporary() noexcept;
     void writeAll(const std::vector<std::string_view>& contents, const std::string& path);
+    void commitInPlace(const std::vector<std::string_view>& contents, const std::string& path);
 
     std::string folder_;
     std::string name_;
@@ -57,6 +80,7 @@ struct ReplacementFile::Parts {
     FileDescriptor folderFd_;
     FileDescriptor fd_;
     bool anonymous_ = false;
+    bool inPlace_ = false;
     bool committed_ = false;
 };
 
@@ -78,20 +102,20 @@ ReplacementFile::Parts::Parts(const std::string& target) {
         fail(path, EISDIR);
     }
 
-    unsigned mode = 0666;
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists) {
-        if (S_ISDIR(info.st_mode)) {
-            fail(path, EISDIR);
-        }
-        // A file the user made read-only stays as it is, although the folder would let a
-        // rename replace it.
-        if (::access(path.c_str(), W_OK) != 0) {
-            fail(path);
-        }
-        mode = info.st_mode & 07777;
-    } else if (errno != ENOENT) {
+    if (!exists && errno != ENOENT) {
+        fail(path);
+    }
+    if (exists && S_ISDIR(info.st_mode)) {
+        fail(path, EISDIR);
+    }
+    // Only an ordinary file has contents, a mode and an owner worth keeping; a pipe or a device
+    // in its place is replaced by a new file.
+    const bool file = exists && S_ISREG(info.st_mode);
+    // A file the user made read-only stays as it is, although the folder would let a rename
+    // replace it.
+    if (file && ::access(path.c_str(), W_OK) != 0) {
         fail(path);
     }
 
@@ -99,25 +123,77 @@ ReplacementFile::Parts::Parts(const std::string& target) {
     if (!folderFd_.valid()) {
         fail(folder_);
     }
+    removeLeftovers();
     try {
-        openTemporary(mode);
-        if (exists) {
-            // The umask does not apply to a file that is already there; its mode carries over.
-            if (::fchmod(fd_.get(), mode) != 0) {
-                fail(path);
-            }
-            // Only root can hand the file back to its owner; anyone else makes it their own,
-            // as any program that replaces a file does.
-            if ((info.st_uid != ::geteuid() || info.st_gid != ::getegid()) && ::geteuid() == 0) {
-                if (::fchown(fd_.get(), info.st_uid, info.st_gid) != 0) {
-                    fail(path);
-                }
-            }
+        openTemporary(file ? info.st_mode & 07777 : 0666);
+    } catch (const std::system_error& error) {
+        if (!file || !folderRefuses(error.code().value())) {
+            throw;
         }
-    } catch (...) {
-        discardTemporary();
-        throw;
+        openInPlace(path);
+        return;
     }
+    if (file) {
+        try {
+            keepOwnerAndMode(info, path);
+        } catch (...) {
+            discardTemporary();
+            throw;
+        }
+    }
+}
+
+// The umask does not apply to a file that is already there; its mode carries over. The owner
+// comes first, as a change of owner clears the set-user and set-group bits. Only root can hand
+// the file back to another user, and anyone only to a group of their own: what cannot be kept
+// is left as any program that replaces a file leaves it.
+void ReplacementFile::Parts::keepOwnerAndMode(const struct stat& old, const std::string& path) {
+    struct stat made {};
+    if (::fstat(fd_.get(), &made) == 0 &&
+        (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+        if (::fchown(fd_.get(), old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
+        }
+    }
+    if (::fchmod(fd_.get(), old.st_mode & 07777) != 0) {
+        fail(path);
+    }
+}
+
+void ReplacementFile::Parts::openInPlace(const std::string& path) {
+    fd_.reset(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd_.valid()) {
+        fail(path);
+    }
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0) {
+        fail(path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(path, EINVAL);
+    }
+    inPlace_ = true;
+}
+
+// Temporary files of saves whose process has ended (killed midway, or the machine went down);
+// those of a save that is still going on stay. Quiet: what cannot be removed stays.
+void ReplacementFile::Parts::removeLeftovers() noexcept {
+    const int listFd = ::dup(folderFd_.get());
+    if (listFd < 0) {
+        return;
+    }
+    DIR* const folder = ::fdopendir(listFd);
+    if (folder == nullptr) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const auto process = temporary_name::owner(entry->d_name, name_);
+        if (process && processEnded(*process)) {
+            ::unlinkat(folderFd_.get(), entry->d_name, 0);
+        }
+    }
+    ::closedir(folder);
 }
 
 void ReplacementFile::Parts::openTemporary(unsigned mode) {
@@ -195,6 +271,11 @@ void ReplacementFile::Parts::commit(const std::vector<std::string_view>& content
         throw std::logic_error("ReplacementFile committed twice");
     }
     const std::string path = folder_ + "/" + name_;
+    if (inPlace_) {
+        commitInPlace(contents, path);
+        committed_ = true;
+        return;
+    }
     writeAll(contents, path);
     if (::fsync(fd_.get()) != 0) {
         fail(path);
@@ -209,6 +290,31 @@ void ReplacementFile::Parts::commit(const std::vector<std::string_view>& content
     committed_ = true;
     if (durable && ::fsync(folderFd_.get()) != 0) {
         fail(folder_);
+    }
+}
+
+// Not in one step: a crash midway leaves a mix of old and new. The room for a longer file is
+// taken first, so that a full disk refuses the save before the old contents are touched; a
+// shorter one is cut to its length last. Always on the disk before it returns.
+void ReplacementFile::Parts::commitInPlace(const std::vector<std::string_view>& contents,
+                                           const std::string& path) {
+    off_t length = 0;
+    for (const std::string_view piece : contents) {
+        length += static_cast<off_t>(piece.size());
+    }
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0) {
+        fail(path);
+    }
+    if (length > info.st_size) {
+        const int error = ::posix_fallocate(fd_.get(), info.st_size, length - info.st_size);
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+            fail(path, error);
+        }
+    }
+    writeAll(contents, path);
+    if (::ftruncate(fd_.get(), length) != 0 || ::fsync(fd_.get()) != 0) {
+        fail(path);
     }
 }
 

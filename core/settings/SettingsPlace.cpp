@@ -19,9 +19,9 @@ std::string folderOf(std::string_view path) {
 } // namespace
 
 std::string chooseSettingsPath(std::string_view executablePath, std::string_view userFolder,
-                               const FolderWritable& writable) {
+                               const FolderWritable& writable, const FileWritable& fileWritable) {
     std::string beside = settingsPathFor(executablePath);
-    if (userFolder.empty() || writable(folderOf(beside))) {
+    if (userFolder.empty() || writable(folderOf(beside)) || fileWritable(beside)) {
         return beside;
     }
     return std::string(userFolder) + system_path::folderSeparators().front() +
@@ -29,7 +29,8 @@ std::string chooseSettingsPath(std::string_view executablePath, std::string_view
 }
 
 std::string settingsPathForProcess(std::string_view executablePath) {
-    return chooseSettingsPath(executablePath, userSettingsFolderForProcess(), folderWritable);
+    return chooseSettingsPath(executablePath, userSettingsFolderForProcess(), folderWritable,
+                              fileWritable);
 }
 
 } // namespace quillet

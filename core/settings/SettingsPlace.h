@@ -13,15 +13,20 @@ namespace quillet {
 // renames it over the old one, so the folder itself must be writable.
 using FolderWritable = std::function<bool(const std::string& folder)>;
 
+// Whether a settings file that is there could be saved where it is: in a folder that takes no
+// new file, the store writes an ordinary file that may be written in place.
+using FileWritable = std::function<bool(const std::string& path)>;
+
 // Gives an environment variable's value, or nullptr when it is not set.
 using Environment = std::function<const char*(const char* name)>;
 
 // Beside the executable, named after it (settingsPathFor), whenever the executable's folder can
-// be written: a copy run from a folder of its own keeps its settings with it. Otherwise, as for
-// a program installed system-wide, kUserSettingsFile in the user's own folder for settings,
-// when there is one. Decided by looking only: nothing is written.
+// be written, or the file there can be written in place: a copy run from a folder of its own
+// keeps its settings with it. Otherwise, as for a program installed system-wide,
+// kUserSettingsFile in the user's own folder for settings, when there is one. Decided by
+// looking only: nothing is written.
 std::string chooseSettingsPath(std::string_view executablePath, std::string_view userFolder,
-                               const FolderWritable& writable);
+                               const FolderWritable& writable, const FileWritable& fileWritable);
 
 // Linux: the user's folder for Quillet's settings, $XDG_CONFIG_HOME/quillet, or
 // ~/.config/quillet when that is not set (or not an absolute path); empty when HOME is not set
@@ -35,6 +40,9 @@ inline constexpr std::string_view kUserSettingsFile = "quillet.ini";
 // the folder's write and search permission, on Windows the right to add a file to it under the
 // process's own access token.
 bool folderWritable(const std::string& folder);
+
+// Likewise for a file: an ordinary file (not read-only on Windows) that this process may write.
+bool fileWritable(const std::string& path);
 
 // The user's folder for Quillet's settings on this system; empty when there is none.
 std::string userSettingsFolderForProcess();

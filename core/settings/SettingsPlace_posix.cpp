@@ -1,6 +1,7 @@
 #include "core/settings/SettingsPlace.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -18,6 +19,12 @@ std::string userSettingsFolder(const Environment& environment) {
 
 bool folderWritable(const std::string& folder) {
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool fileWritable(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), W_OK) == 0;
 }
 
 std::string userSettingsFolderForProcess() {

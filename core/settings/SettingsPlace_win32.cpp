@@ -11,22 +11,18 @@
 
 namespace quillet {
 
-bool folderWritable(const std::string& folder) {
-    // The folder's read-only attribute does not stop a file being added; its security does.
-    // Asked of the system with the process's own token, so nothing is written to find out.
-    const std::wstring wide = windows_text::widen(folder);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
+namespace {
 
+// Whether the process's own token is granted `right` on `path` by its security.
+bool granted(const std::wstring& path, DWORD right) {
     const SECURITY_INFORMATION parts =
         OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
     DWORD needed = 0;
-    ::GetFileSecurityW(wide.c_str(), parts, nullptr, 0, &needed);
+    ::GetFileSecurityW(path.c_str(), parts, nullptr, 0, &needed);
     if (needed == 0)
         return false;
     std::vector<unsigned char> descriptor(needed);
-    if (!::GetFileSecurityW(wide.c_str(), parts, descriptor.data(), needed, &needed))
+    if (!::GetFileSecurityW(path.c_str(), parts, descriptor.data(), needed, &needed))
         return false;
 
     HANDLE processToken = nullptr;
@@ -43,15 +39,37 @@ bool folderWritable(const std::string& folder) {
 
     GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
                             FILE_ALL_ACCESS};
-    DWORD wanted = FILE_ADD_FILE;
+    DWORD wanted = right;
     ::MapGenericMask(&wanted, &mapping);
     PRIVILEGE_SET privileges{};
     DWORD privilegesSize = sizeof privileges;
-    DWORD granted = 0;
+    DWORD grantedRights = 0;
     BOOL allowed = FALSE;
     return ::AccessCheck(descriptor.data(), token.get(), wanted, &mapping, &privileges,
-                         &privilegesSize, &granted, &allowed) &&
+                         &privilegesSize, &grantedRights, &allowed) &&
            allowed;
+}
+
+} // namespace
+
+bool folderWritable(const std::string& folder) {
+    // The folder's read-only attribute does not stop a file being added; its security does.
+    // Asked of the system with the process's own token, so nothing is written to find out.
+    const std::wstring wide = windows_text::widen(folder);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    return granted(wide, FILE_ADD_FILE);
+}
+
+bool fileWritable(const std::string& path) {
+    // A read-only file is never written (ReplacementFile_win32.cpp), whatever its security.
+    const std::wstring wide = windows_text::widen(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
+    return granted(wide, FILE_WRITE_DATA);
 }
 
 std::string userSettingsFolderForProcess() {

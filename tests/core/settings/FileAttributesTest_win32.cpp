@@ -11,8 +11,11 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <windows.h>
+
+#include <sddl.h>
 
 namespace quillet {
 namespace {
@@ -66,6 +69,40 @@ TEST_F(FileAttributes, AHiddenFileStaysHiddenAfterASave) {
     EXPECT_EQ(loadGatewayHost(path), "10.0.0.99");
     EXPECT_TRUE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"quillet.ini"});
+}
+
+std::wstring accessListOf(const std::string& path) {
+    const std::wstring wide = windows_text::widen(path);
+    DWORD needed = 0;
+    ::GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::vector<unsigned char> descriptor(needed);
+    if (needed == 0 || !::GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION,
+                                           descriptor.data(), needed, &needed))
+        return L"none";
+    wchar_t* text = nullptr;
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+        return L"none";
+    std::wstring result(text);
+    ::LocalFree(text);
+    return result;
+}
+
+TEST_F(FileAttributes, ASaveKeepsTheFilesAccessList) {
+    testing::writeBytes(path, before);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", SDDL_REVISION_1, &descriptor, nullptr));
+    const BOOL set = ::SetFileSecurityW(windows_text::widen(path).c_str(),
+                                        DACL_SECURITY_INFORMATION, descriptor);
+    ::LocalFree(descriptor);
+    ASSERT_TRUE(set);
+    const std::wstring kept = accessListOf(path);
+    ASSERT_NE(kept, L"none");
+
+    saveGatewayHost(path, "10.0.0.99");
+    EXPECT_EQ(loadGatewayHost(path), "10.0.0.99");
+    EXPECT_EQ(accessListOf(path), kept);
 }
 
 } // namespace

@@ -3,40 +3,19 @@
 
 #include "tests/core/settings/FakeSendForm.h"
 #include "tests/core/settings/TempDir.h"
+#include "tests/core/settings/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <grp.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quillet {
 namespace {
 
-// Root may write anywhere, so as root the work runs in a child that has become "nobody"
-// first; as anyone else, the folder's or file's mode is enough. Gives the work's result.
-constexpr uid_t kNobody = 65534;
-constexpr int kNoPrivilegeDrop = 99;
-
-int runUnprivileged(const std::function<int()>& work) {
-    if (::geteuid() != 0) {
-        return work();
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(kNoPrivilegeDrop);
-        }
-        ::_exit(work());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::runUnprivileged;
 
 enum Outcome { Refused = 0, NotRefused = 1, WrongMessage = 2 };
 
@@ -49,10 +28,23 @@ int attemptSave(const std::string& path, const std::function<void(const std::str
     return NotRefused;
 }
 
+// Each save, as the windows make it.
+void saveSendForm(const std::string& path) {
+    testing::FakeSendForm form;
+    form.setBounds(7, 8, 9, 10);
+    form.hosts.add("b");
+    saveSendFormSettings(path, form);
+}
+
+void saveGateway(const std::string& path) {
+    saveGatewayHost(path, "10.0.0.99");
+}
+
 struct Blocker {
     const char* name;
     mode_t folderMode;
     mode_t fileMode;
+    bool savedInPlace; // the folder takes no new file, but the file may be written
 };
 
 class ReadOnly : public ::testing::TestWithParam<Blocker> {
@@ -63,27 +55,45 @@ protected:
         ASSERT_EQ(::chmod(dir.path().c_str(), GetParam().folderMode), 0);
     }
 
-    void expectRefusedAndUnchanged(const std::function<void(const std::string&)>& save) {
-        EXPECT_EQ(runUnprivileged([&] { return attemptSave(path, save); }), Refused);
-        EXPECT_EQ(testing::readBytes(path), before);
+    // Either the save goes through in place, ending as the same save ends in a folder that can
+    // be written (a shorter file than before, so the tail must go), with the file's owner and
+    // mode as they were; or it is refused and leaves the file alone. Nothing is left beside it.
+    void expectSave(const std::function<void(const std::string&)>& save) {
+        struct stat old {};
+        ASSERT_EQ(::stat(path.c_str(), &old), 0);
+        const int outcome = runUnprivileged([&] { return attemptSave(path, save); });
+        if (GetParam().savedInPlace) {
+            testing::TempDir writable;
+            const std::string reference = writable.file("quillet.ini");
+            testing::writeBytes(reference, before);
+            save(reference);
+            EXPECT_EQ(outcome, NotRefused);
+            EXPECT_EQ(testing::readBytes(path), testing::readBytes(reference));
+            struct stat now {};
+            ASSERT_EQ(::stat(path.c_str(), &now), 0);
+            EXPECT_EQ(now.st_ino, old.st_ino);
+            EXPECT_EQ(now.st_uid, old.st_uid);
+            EXPECT_EQ(now.st_mode, old.st_mode);
+        } else {
+            EXPECT_EQ(outcome, Refused);
+            EXPECT_EQ(testing::readBytes(path), before);
+        }
         EXPECT_EQ(dir.names(), std::vector<std::string>{"quillet.ini"});
     }
 
     testing::TempDir dir;
     std::string path = dir.file("quillet.ini");
-    std::string before = "[DUN]\r\nGateway=10.0.0.1\r\n[MsgBox]\r\nTop=5\r\n[Hosts]\r\n0=a\r\n";
+    std::string before = "[DUN]\r\nGateway=10.0.0.1\r\n[MsgBox]\r\nTop=5\r\n[Hosts]\r\n0=a\r\n"
+                         "[Messages]\r\n0=" +
+                         std::string(300, 'm') + "\r\n";
 };
 
-TEST_P(ReadOnly, SendFormSaveIsRefused) {
-    expectRefusedAndUnchanged([](const std::string& path) {
-        testing::FakeSendForm form;
-        form.hosts.add("b");
-        saveSendFormSettings(path, form);
-    });
+TEST_P(ReadOnly, SendFormSave) {
+    expectSave(saveSendForm);
 }
 
-TEST_P(ReadOnly, GatewaySaveIsRefused) {
-    expectRefusedAndUnchanged([](const std::string& path) { saveGatewayHost(path, "10.0.0.99"); });
+TEST_P(ReadOnly, GatewaySave) {
+    expectSave(saveGateway);
 }
 
 TEST_P(ReadOnly, LoadsStillReadTheFile) {
@@ -98,12 +108,21 @@ TEST_P(ReadOnly, LoadsStillReadTheFile) {
 }
 
 const Blocker kBlockers[] = {
-    {"ReadOnlyFolder", 0555, 0666},
-    {"ReadOnlyFile", 0755, 0444},
+    {"WritableFileInReadOnlyFolder", 0555, 0666, true},
+    {"ReadOnlyFile", 0755, 0444, false},
+    {"ReadOnlyFileInReadOnlyFolder", 0555, 0444, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadOnly, ::testing::ValuesIn(kBlockers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadOnlyFolder, RefusesAFirstSave) {
+    testing::TempDir dir;
+    const std::string path = dir.file("quillet.ini");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_EQ(runUnprivileged([&] { return attemptSave(path, saveGateway); }), Refused);
+    EXPECT_TRUE(dir.names().empty());
+}
 
 } // namespace
 } // namespace quillet

@@ -13,12 +13,13 @@
 namespace quillet {
 namespace {
 
-TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
+TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderOrFileCanBeWritten) {
     struct Case {
         const char* executable;
         std::set<std::string> writableFolders;
         const char* userFolder;
         const char* expected;
+        std::set<std::string> writableFiles = {};
     };
     const Case cases[] = {
         // A copy in a folder of its own, as it always was.
@@ -42,6 +43,17 @@ TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
         // Nowhere better to go: beside it, where a save reports what stops it.
         {"/usr/bin/quillet", {}, "", "/usr/bin/quillet.ini"},
         {"/quillet", {"/"}, "/root/.config/quillet", "/quillet.ini"},
+        // A file that may be written in a folder that may not: it stays the place.
+        {"/opt/quillet/quillet",
+         {},
+         "/home/ann/.config/quillet",
+         "/opt/quillet/quillet.ini",
+         {"/opt/quillet/quillet.ini"}},
+        {"/opt/quillet/quillet",
+         {},
+         "/home/ann/.config/quillet",
+         "/home/ann/.config/quillet/quillet.ini",
+         {"/opt/quillet/other.ini"}},
     };
     for (const Case& c : cases) {
         std::set<std::string> asked;
@@ -49,7 +61,11 @@ TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
             asked.insert(folder);
             return c.writableFolders.count(folder) > 0;
         };
-        EXPECT_EQ(chooseSettingsPath(c.executable, c.userFolder, writable), c.expected)
+        const auto fileWritable = [&](const std::string& file) {
+            return c.writableFiles.count(file) > 0;
+        };
+        EXPECT_EQ(chooseSettingsPath(c.executable, c.userFolder, writable, fileWritable),
+                  c.expected)
             << c.executable;
         if (*c.userFolder) {
             // Only the executable's folder is looked at.
@@ -89,6 +105,18 @@ TEST(SettingsPlace, TheFirstSaveMakesTheUserFolderForTheOwnerAlone) {
         ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
         EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
     }
+}
+
+TEST(SettingsPlace, FileWritableTakesOrdinaryFilesThatMayBeWritten) {
+    testing::TempDir dir;
+    const std::string file = dir.file("quillet.ini");
+    const std::string fifo = dir.file("fifo.ini");
+    testing::writeBytes(file, "");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    EXPECT_TRUE(fileWritable(file));
+    EXPECT_FALSE(fileWritable(fifo));
+    EXPECT_FALSE(fileWritable(dir.path()));
+    EXPECT_FALSE(fileWritable(dir.file("missing.ini")));
 }
 
 } // namespace

@@ -16,11 +16,12 @@
 namespace quillet {
 namespace {
 
-TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
+TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderOrFileCanBeWritten) {
     struct Case {
         const char* executable;
         const char* writableFolder;
         const char* expected;
+        const char* writableFile = "";
     };
     const std::string roaming = "C:\\Users\\ann\\AppData\\Roaming\\Quillet";
     const Case cases[] = {
@@ -32,6 +33,9 @@ TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
          "C:\\Users\\ann\\AppData\\Roaming\\Quillet\\quillet.ini"},
         {"C:\\Program Files\\Quillet\\Quillet.exe", "",
          "C:\\Users\\ann\\AppData\\Roaming\\Quillet\\quillet.ini"},
+        // A file that may be written in a folder that may not: it stays the place.
+        {"C:\\Program Files\\Quillet\\quillet.exe", "", "C:\\Program Files\\Quillet\\quillet.ini",
+         "C:\\Program Files\\Quillet\\quillet.ini"},
     };
     for (const Case& c : cases) {
         std::set<std::string> asked;
@@ -39,12 +43,14 @@ TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderCanBeWritten) {
             asked.insert(folder);
             return folder == c.writableFolder;
         };
-        EXPECT_EQ(chooseSettingsPath(c.executable, roaming, writable), c.expected) << c.executable;
+        const auto fileWritable = [&](const std::string& file) { return file == c.writableFile; };
+        EXPECT_EQ(chooseSettingsPath(c.executable, roaming, writable, fileWritable), c.expected)
+            << c.executable;
         EXPECT_EQ(asked.size(), 1u) << c.executable;
     }
 }
 
-// Sets a folder's access list from its text form.
+// Sets a folder's or file's access list from its text form.
 void setAccess(const std::string& folder, const wchar_t* dacl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(dacl, SDDL_REVISION_1,
@@ -78,6 +84,25 @@ TEST(SettingsPlace, FolderWritableAsksTheFolderSecurityAndWritesNothing) {
     const auto names = dir.names();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
               (std::set<std::string>{"marked \xc3\xbc", "locked"}));
+}
+
+TEST(SettingsPlace, FileWritableAsksTheFileSecurityAndAttributes) {
+    testing::TempDir dir;
+    const std::string path = dir.file("quillet.ini");
+    const std::wstring wide = windows_text::widen(path);
+    testing::writeBytes(path, "");
+    EXPECT_TRUE(fileWritable(path));
+    EXPECT_FALSE(fileWritable(dir.path()));
+    EXPECT_FALSE(fileWritable(dir.file("missing.ini")));
+
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(fileWritable(path));
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+    setAccess(path, L"D:P(A;;GRGX;;;WD)");
+    EXPECT_FALSE(fileWritable(path));
+    setAccess(path, L"D:P(A;;GA;;;WD)");
+    EXPECT_TRUE(fileWritable(path));
 }
 
 TEST(SettingsPlace, UserFolderIsQuilletInTheRoamingApplicationData) {

@@ -147,6 +147,7 @@ class Options:
     wine_cache = None
     artifacts = None
     output = None
+    flood = None
 
 
 def window_position(index):
@@ -216,12 +217,14 @@ def main():
     parser.add_argument('--artifacts', default=os.path.join(os.getcwd(), 'system-artifacts'),
                         help='where a failing test leaves its screenshot and program output')
     parser.add_argument('--output', help='where a test that makes a file for people puts it')
+    parser.add_argument('--flood', help='the flood tool (tests/system/tools/flood.cpp)')
     args, rest = parser.parse_known_args()
     Options.quillet = os.path.abspath(args.quillet)
     Options.windows = os.path.abspath(args.quillet_exe) if args.quillet_exe else None
     Options.wine_cache = os.path.abspath(args.wine_cache)
     Options.artifacts = os.path.abspath(args.artifacts)
     Options.output = os.path.abspath(args.output) if args.output else None
+    Options.flood = os.path.abspath(args.flood) if args.flood else None
     if os.geteuid() != 0:
         sys.exit('the system tests make network namespaces and need root')
     if not os.access(Options.quillet, os.X_OK):
