@@ -266,8 +266,9 @@ def main():
             'stream. '
             '`UdpServerBatches.AFloodWhileTheMainThreadIsBusyWaitsInTheSocket` holds 3,000 '
             'datagrams sent while the main thread is held; with the default buffer 257 arrived.',
-            '- Above about 130k datagrams a second the main thread is the limit: each datagram is '
-            'classified, made a log line and added to the log, where the plain loop only counts.',
+            '- Where Quillet falls behind the plain loop, its main thread is the limit: each '
+            'datagram is classified, made a log line and added to the log (which drops its oldest '
+            'lines once it holds 10,000), where the plain loop only counts.',
             '- Latency: between two copies a message passes two more thread wake-ups than between '
             'plain sockets (the listener, then the main thread\'s event loop) and the window is '
             'redrawn after each message. The plain sockets\' median, one wake-up and the trip '

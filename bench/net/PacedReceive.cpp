@@ -1,11 +1,11 @@
 #include "bench/net/PacedReceive.h"
 
 #include "bench/net/BenchProcess.h"
+#include "bench/net/NumberedLines.h"
 #include "forms/Send.h"
 
 #include <QEventLoop>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -154,31 +154,16 @@ int socat(const PacedPlan& plan, std::uint16_t port, int rate, std::pair<int, do
     return static_cast<int>(size / datagramSize);
 }
 
-// Counts the log's new lines at each change of the log, walking back from its last line to the
-// last one counted before: the log may keep only its most recent lines.
 int programReceivePath(const PacedPlan& plan, int rate, std::pair<int, double>& offer) {
     SndForm->Clearreceived1Click();
-    QTextDocument* log = SndForm->findChild<QPlainTextEdit*>(QStringLiteral("Rx"))->document();
-    const QLatin1String mark(": paced ");
-    long long lastCounted = -1;
-    int received = 0;
+    const QTextDocument* log =
+        SndForm->findChild<QPlainTextEdit*>(QStringLiteral("Rx"))->document();
+    NumberedLines lines(log, QLatin1String(": paced "));
     auto last = Clock::now();
     QEventLoop loop;
     QObject::connect(log, &QTextDocument::contentsChanged, &loop, [&] {
-        long long newest = -1;
-        for (QTextBlock block = log->lastBlock(); block.isValid(); block = block.previous()) {
-            const QString line = block.text();
-            const auto at = line.indexOf(mark);
-            const long long number = at < 0 ? -1 : line.mid(at + mark.size()).toLongLong();
-            if (number <= lastCounted)
-                break;
-            newest = std::max(newest, number);
-            ++received;
-        }
-        if (newest > lastCounted) {
-            lastCounted = newest;
+        if (lines.countNew())
             last = Clock::now();
-        }
     });
     PacedSender sender(plan, plan.programPort, rate);
     QTimer poll;
@@ -189,7 +174,7 @@ int programReceivePath(const PacedPlan& plan, int rate, std::pair<int, double>& 
     poll.start(50);
     loop.exec();
     offer = sender.offer();
-    return received;
+    return lines.counted();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 //  - with --paced, delivered against offered rate from the other namespace (PacedReceive.h).
 #include "app/Application.h"
 #include "bench/net/BenchProcess.h"
+#include "bench/net/NumberedLines.h"
 #include "bench/net/PacedReceive.h"
 #include "forms/About.h"
 #include "forms/Main.h"
@@ -46,6 +47,7 @@
 namespace {
 
 using bench::Clock;
+using bench::NumberedLines;
 using bench::seconds;
 using bench::startInNamespace;
 constexpr int datagramSize = 20;
@@ -154,33 +156,25 @@ QTextDocument* logDocument() {
     return SndForm->findChild<QPlainTextEdit*>(QStringLiteral("Rx"))->document();
 }
 
-int logLines() {
-    const int blocks = logDocument()->blockCount();
-    return logDocument()->isEmpty() ? 0 : blocks;
-}
-
-// Runs the event loop until the log has stopped growing for a while.
+// Runs the event loop until no new line has come to the log for a while.
 Result programReceivePath(const char* name, std::uint16_t port, int count) {
     SndForm->Clearreceived1Click();
-    int lines = 0;
+    NumberedLines lines(logDocument(), QLatin1String(": datagram "));
     auto last = Clock::now();
     const auto start = Clock::now();
     std::thread sender([&] { sendStream(port, count); });
     QTimer poll;
     QEventLoop loop;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        const int now = logLines();
-        if (now != lines) {
-            lines = now;
+        if (lines.countNew())
             last = Clock::now();
-        } else if (Clock::now() - last > idleEnd) {
+        else if (Clock::now() - last > idleEnd)
             loop.quit();
-        }
     });
     poll.start(1);
     loop.exec();
     sender.join();
-    return {name, count, lines, seconds(last - start)};
+    return {name, count, lines.counted(), seconds(last - start)};
 }
 
 // A program copy in another network namespace sends probes to this copy; each carries the time
