@@ -5,9 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
@@ -36,6 +39,33 @@ inline pid_t startInNamespace(const char* peerNamespace, std::vector<std::string
         ::_exit(127);
     }
     return child;
+}
+
+// Watches the file that socat writes what it receives into until `finished(last growth)` says
+// so, then ends socat and removes the file: how many bytes it took, and when the last came.
+struct SocatTaken {
+    std::uintmax_t bytes = 0;
+    Clock::time_point last;
+};
+
+template <typename Finished>
+SocatTaken socatTaken(pid_t socat, const std::filesystem::path& file, Finished finished,
+                      std::chrono::milliseconds interval) {
+    std::uintmax_t size = 0;
+    auto last = Clock::now();
+    while (!finished(last)) {
+        std::error_code error;
+        const auto now = std::filesystem::file_size(file, error);
+        if (!error && now != size) {
+            size = now;
+            last = Clock::now();
+        }
+        std::this_thread::sleep_for(interval);
+    }
+    ::kill(socat, SIGTERM);
+    ::waitpid(socat, nullptr, 0);
+    std::filesystem::remove(file);
+    return {size, last};
 }
 
 } // namespace bench

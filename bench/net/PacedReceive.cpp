@@ -136,22 +136,11 @@ int socat(const PacedPlan& plan, std::uint16_t port, int rate, std::pair<int, do
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     PacedSender sender(plan, port, rate);
-    std::uintmax_t size = 0;
-    auto last = Clock::now();
-    while (!sender.quietSince(last)) {
-        std::error_code error;
-        const auto now = std::filesystem::file_size(file, error);
-        if (!error && now != size) {
-            size = now;
-            last = Clock::now();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(socat, SIGTERM);
-    ::waitpid(socat, nullptr, 0);
-    std::filesystem::remove(file);
+    const auto taken = socatTaken(
+        socat, file, [&](Clock::time_point last) { return sender.quietSince(last); },
+        std::chrono::milliseconds(20));
     offer = sender.offer();
-    return static_cast<int>(size / datagramSize);
+    return static_cast<int>(taken.bytes / datagramSize);
 }
 
 int programReceivePath(const PacedPlan& plan, int rate, std::pair<int, double>& offer) {

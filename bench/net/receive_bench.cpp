@@ -133,22 +133,11 @@ Result socatReceiver(std::uint16_t port, int count) {
     }
     const auto start = Clock::now();
     sendStream(port, count);
-    std::uintmax_t size = 0;
-    auto last = Clock::now();
-    while (Clock::now() - last < idleEnd) {
-        std::error_code error;
-        const auto now = std::filesystem::file_size(file, error);
-        if (!error && now != size) {
-            size = now;
-            last = Clock::now();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::kill(socat, SIGTERM);
-    ::waitpid(socat, nullptr, 0);
-    std::filesystem::remove(file);
-    return {"socat into a file", count, static_cast<int>(size / datagramSize),
-            seconds(last - start)};
+    const auto taken = bench::socatTaken(
+        socat, file, [](Clock::time_point last) { return Clock::now() - last >= idleEnd; },
+        std::chrono::milliseconds(1));
+    return {"socat into a file", count, static_cast<int>(taken.bytes / datagramSize),
+            seconds(taken.last - start)};
 }
 
 // The Send/Receive window's log, found by its control's name.
