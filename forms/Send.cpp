@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -265,14 +266,20 @@ void TSndForm::refresh() {
     }
 }
 
-// The oldest lines leave the log in one removal, the new ones come in one insertion.
+// The oldest lines leave the log in one removal, the new ones come in one insertion. The removal
+// is selected by position inside an edit block: moving a cursor line by line would lay out every
+// line it passes, which in a flood cost more than everything else the window does.
 void TSndForm::showLogUpdate(quillet::ReceivedLog::Update update) {
     if (update.dropped > 0) {
-        QTextCursor oldest(Rx->document());
-        if (!oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                                 static_cast<int>(update.dropped)))
-            oldest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        QTextDocument* document = Rx->document();
+        const QTextBlock firstKept = document->findBlockByNumber(static_cast<int>(update.dropped));
+        QTextCursor oldest(document);
+        oldest.beginEditBlock();
+        oldest.setPosition(firstKept.isValid() ? firstKept.position()
+                                               : document->characterCount() - 1,
+                           QTextCursor::KeepAnchor);
         oldest.removeSelectedText();
+        oldest.endEditBlock();
     }
     if (update.added.empty())
         return;
