@@ -21,6 +21,9 @@ _live_labs = []
 HELP_FILE = 'Quillet.html'
 
 
+WINE_TRAY_WIDTH = 120  # pixels: room for five icons
+
+
 class Lab:
     def __init__(self, quillet_exe, hosts=2, tray=True, windows_exe=None, wine_cache=None):
         self.quillet_exe = quillet_exe
@@ -37,7 +40,11 @@ class Lab:
     def up(self):
         _live_labs.append(self)
         self.network.up()
-        self.display.up(tray=self.tray)
+        # Wine's explorer loses track of a panel that grows while it docks an icon (Wine 8 gives
+        # its stand-in window for the panel an X window of its own for a moment, and that window's
+        # late ConfigureNotify puts back the panel's size from before): the icon is then clipped
+        # away, never painted and never clicked. A panel of fixed width never grows.
+        self.display.up(tray=self.tray, tray_width=WINE_TRAY_WIDTH if self.windows_exe else None)
         return self
 
     def down(self):

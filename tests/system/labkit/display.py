@@ -12,8 +12,8 @@ import time
 
 from . import proc
 
-TRAYER = ['trayer', '--edge', 'top', '--align', 'right', '--widthtype', 'request', '--height',
-          '24', '--SetDockType', 'true', '--transparent', 'false', '--tint', '0xdddddd']
+TRAYER = ['trayer', '--edge', 'top', '--align', 'right', '--height', '24', '--SetDockType', 'true',
+          '--transparent', 'false', '--tint', '0xdddddd']
 CONVERT = '/usr/bin/convert'  # another `convert` may come first on PATH
 FIRST_DISPLAY = 77
 
@@ -104,6 +104,7 @@ class Display:
         self.number = None
         self.xvfb = None
         self.trayer = None
+        self.tray_width = None
         self._clipboard_owners = []
         self._kinds = {}
         self._panel = (None, None)
@@ -117,7 +118,10 @@ class Display:
         env['DISPLAY'] = self.name
         return env
 
-    def up(self, tray=True):
+    def up(self, tray=True, tray_width=None):
+        """Starts Xvfb and, with `tray`, trayer: a panel as wide as its icons ask for, or
+        `tray_width` pixels wide whatever it holds."""
+        self.tray_width = tray_width
         for _ in range(20):
             self.number = free_display_number()
             if self._start_xvfb():
@@ -134,7 +138,9 @@ class Display:
         for attempt in range(1, attempts + 1):
             log_name = 'trayer-%d' % attempt
             with self._log(log_name) as log:
-                self.trayer = proc.spawn(TRAYER, env=self.env(), stderr=log)
+                width = ['--widthtype', 'request'] if self.tray_width is None else \
+                    ['--widthtype', 'pixel', '--width', str(self.tray_width)]
+                self.trayer = proc.spawn(TRAYER + width, env=self.env(), stderr=log)
             try:
                 proc.wait_until(self.tray_panel, 'trayer to map its panel')
                 return
