@@ -13,7 +13,7 @@ namespace quillet {
 // its memory within minutes. The newest line always stays.
 struct LogBound {
     std::size_t maxLines = 10'000;
-    std::size_t maxBytes = 4 * 1024 * 1024;
+    std::size_t maxBytes = 2 * 1024 * 1024;
 };
 
 // The received-messages log as its window's text control needs it: the lines the control has not

@@ -84,7 +84,7 @@ TEST_F(SendLog, KeepsTheMostRecentTenThousandLines) {
 }
 
 // 512 control characters show as 1,024 marks: a flood of them is bounded by the text it holds.
-TEST_F(SendLog, FloodOfLongLinesKeepsWithinFourMebibytes) {
+TEST_F(SendLog, FloodOfLongLinesKeepsWithinTwoMebibytes) {
     const std::string controls(512, '\x01');
     for (int i = 0; i < 4'500; ++i) {
         receive("10.77.0.5", controls);
@@ -93,7 +93,7 @@ TEST_F(SendLog, FloodOfLongLinesKeepsWithinFourMebibytes) {
     }
     const int lineBytes = static_cast<int>(sizeof "10.77.0.5: ") - 1 + 1024 + 1;
     EXPECT_TRUE(
-        waitUntil([&] { return log->document()->blockCount() == 4 * 1024 * 1024 / lineBytes; }));
+        waitUntil([&] { return log->document()->blockCount() == 2 * 1024 * 1024 / lineBytes; }));
     EXPECT_TRUE(log->document()->firstBlock().text().startsWith(QStringLiteral("10.77.0.5: ^A")));
 }
 
