@@ -54,9 +54,6 @@ class Lab:
         for peer in self.peers:
             peer.stop()
         self.network.down()
-        for copy in self.copies:
-            if hasattr(copy, 'cleanup'):
-                copy.cleanup()
         self.display.down()
         shutil.rmtree(self.workdir, ignore_errors=True)
         if self in _live_labs:

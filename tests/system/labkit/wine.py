@@ -3,6 +3,11 @@
 Wine makes its sockets in its wineserver, so each host runs a Wine of its own: a prefix of its
 own (hard-linked from one prepared prefix, with its registry copied) whose wineserver starts
 inside the host's namespace with the host's first Wine process.
+
+Debian's Wine keeps a wineserver's socket in a folder it makes under $TMPDIR (/tmp when unset)
+and names that folder in the prefix's file `wineserver`, which it leaves there. Each prefix
+therefore gets a $TMPDIR of its own beside it, which goes with the prefix, and no copy inherits
+the template's `wineserver`: copies would share one folder under the template's $TMPDIR.
 """
 
 import fcntl
@@ -24,6 +29,8 @@ def wine_env(prefix, display=None):
            if k in ('PATH', 'HOME', 'LANG', 'LC_ALL', 'LC_CTYPE', 'USER', 'LOGNAME')}
     env.update(WINE_ENV)
     env['WINEPREFIX'] = prefix
+    env['TMPDIR'] = server_folder(prefix)
+    os.makedirs(env['TMPDIR'], exist_ok=True)
     if display is not None:
         env['DISPLAY'] = display
     return env
@@ -48,23 +55,26 @@ def prepared_prefix(folder):
     return prefix
 
 
+def server_folder(prefix):
+    """The $TMPDIR of the wineservers of `prefix`: beside it, so that it goes with it."""
+    return prefix.rstrip('/') + '-tmp'
+
+
 def copy_prefix(template, prefix):
     """A prefix of its own for one host: the system files shared, what Wine writes copied."""
     if os.path.exists(prefix):
         return prefix
     subprocess.run(['cp', '-al', template, prefix], check=True)
+    try:
+        os.unlink(os.path.join(prefix, 'wineserver'))
+    except FileNotFoundError:
+        pass
     for name in os.listdir(prefix):
         if name.endswith('.reg'):
             target = os.path.join(prefix, name)
             os.unlink(target)
             shutil.copy2(os.path.join(template, name), target)
     return prefix
-
-
-def server_socket_folder(prefix):
-    """Where Wine keeps the wineserver socket of `prefix` (it names it by the folder's inode)."""
-    st = os.stat(prefix)
-    return '/tmp/.wine-%d/server-%x-%x' % (os.getuid(), st.st_dev, st.st_ino)
 
 
 class WineQuillet(Quillet):
@@ -152,9 +162,6 @@ class WineQuillet(Quillet):
         """The user logs off: Wine asks every window of the host's session and then tells it."""
         return self.host.run([WINE, 'wineboot', '--end-session'], env=self.wine_env(),
                              check=False, timeout=60)
-
-    def cleanup(self):
-        shutil.rmtree(server_socket_folder(self.prefix), ignore_errors=True)
 
 
 class StandInTaskbar:
