@@ -8,8 +8,12 @@ add_subdirectory(${QUILLET_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXC
 if(CMAKE_CROSSCOMPILING)
     find_program(QUILLET_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
     set(QUILLET_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+    # Debian's Wine makes its wineserver's socket folder under $TMPDIR: here it stays in the build.
+    set(QUILLET_WINE_TMPDIR ${CMAKE_BINARY_DIR}/wine-tmp)
+    file(MAKE_DIRECTORY ${QUILLET_WINE_TMPDIR})
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLET_WINEPREFIX} WINEDEBUG=-all ${QUILLET_WINE})
+        ${CMAKE_COMMAND} -E env WINEPREFIX=${QUILLET_WINEPREFIX} TMPDIR=${QUILLET_WINE_TMPDIR}
+        WINEDEBUG=-all ${QUILLET_WINE})
 endif()
 
 # Winsock 2 for core; the Unicode forms of the Windows API throughout.
