@@ -30,11 +30,18 @@ STARTUP_ROUNDS = 5
 AIM_RATE = 100000
 AIM_SHARE = 0.95
 AIM_P99_US = 1000
+ONE_PROCESSOR = os.cpu_count() - 1
 
 
 def load_average():
     with open('/proc/loadavg') as f:
         return ' '.join(f.read().split()[:3])
+
+
+def busy(load):
+    """Whether other work held about a processor or more (the 1-minute load average; the build
+    of the benchmarks just before counts in it too)."""
+    return float(load.split()[0]) >= 1.0
 
 
 def scheduling():
@@ -76,16 +83,31 @@ def namespaces_joined_by_a_cable():
     return receiver, sender
 
 
+def latency_figures(out):
+    """The latency runs a receive_bench printed: (plain, between two copies), each a list of
+    (arrived, median µs, p99 µs) by run."""
+    runs = re.findall(r'^\s+(plain sockets \(baseline\)|between two copies)\s+(\d+) arrived\s+'
+                      r'median\s+([\d.]+) us.*?99th percentile\s+([\d.]+) us', out, re.M)
+    figures = [(int(n), float(median), float(p99)) for _, n, median, p99 in runs]
+    names = [name for name, *_ in runs]
+    return ([f for name, f in zip(names, figures) if name.startswith('plain')],
+            [f for name, f in zip(names, figures) if name.startswith('between')])
+
+
 def receive_figures(build):
     receiver, sender = namespaces_joined_by_a_cable()
+    bench = os.path.join(build, 'bench', 'receive_bench')
+    latency_args = ['--latency-from', sender, '10.78.0.2', '--latency-runs', str(LATENCY_RUNS),
+                    '--probes', str(PROBES)]
     try:
         env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
-        out = run(['ip', 'netns', 'exec', receiver,
-                   os.path.join(build, 'bench', 'receive_bench'), str(STREAM),
-                   '--latency-from', sender, '10.78.0.2', '--latency-runs', str(LATENCY_RUNS),
-                   '--probes', str(PROBES),
-                   '--paced', ','.join(map(str, RATES)), str(SECONDS_PER_RUN), str(REPEATS)],
+        out = run(['ip', 'netns', 'exec', receiver, bench, str(STREAM)] + latency_args +
+                  ['--paced', ','.join(map(str, RATES)), str(SECONDS_PER_RUN), str(REPEATS)],
                   env=env)
+        # The same probes again with every process on one processor: the copy started to send
+        # them inherits the placement.
+        one_processor = run(['taskset', '-c', str(ONE_PROCESSOR), 'ip', 'netns', 'exec',
+                             receiver, bench, '0'] + latency_args, env=env)
     finally:
         for name in (receiver, sender):
             net.kill_namespace(name)
@@ -94,14 +116,32 @@ def receive_figures(build):
                          r'(\d+)', out, re.M):
         name, rate, sent, taken, received = m.groups()
         paced.setdefault((name, int(rate)), []).append((int(sent), float(taken), int(received)))
-    latency = []
-    for m in re.finditer(r'^\s+(plain sockets \(baseline\)|between two copies)\s+(\d+) arrived\s+'
-                         r'median\s+([\d.]+) us.*?99th percentile\s+([\d.]+) us', out, re.M):
-        latency.append((m.group(1), int(m.group(2)), float(m.group(3)), float(m.group(4))))
+    latency = {'spread': latency_figures(out), 'one processor': latency_figures(one_processor)}
     stream = re.findall(r'^(plain recvfrom loop|socat into a file|program\'s receive path)\s+'
                         r'(\d+) sent\s+(\d+) taken\s+(\d+) lost\s+(\d+) /s\s+([\d.]+) x', out, re.M)
     bursts = re.search(r'^20 bursts of (\d+) datagrams.*: (\d+) lost', out, re.M)
     return paced, latency, stream, bursts
+
+
+def idle_driver():
+    try:
+        with open('/sys/devices/system/cpu/cpuidle/current_driver') as f:
+            return f.read().strip()
+    except OSError:
+        return 'unknown'
+
+
+def latency_table(plains, copies):
+    """Rows of one latency table, then how many runs met the aim: (rows, copies within, plain
+    within)."""
+    rows = ['| run | plain median µs | plain p99 µs | Quillet median µs (x) | '
+            'Quillet p99 µs (x) | arrived |', '|---:|---:|---:|---:|---:|---:|']
+    for i, (p, q) in enumerate(zip(plains, copies), 1):
+        rows.append('| %d | %.0f | %.0f | %.0f (%.2f) | %.0f (%.2f) | %d of %d |' % (
+            i, p[1], p[2], q[1], q[1] / p[1], q[2], q[2] / p[2], q[0], PROBES))
+    within = sum(1 for q in copies if q[2] <= AIM_P99_US and q[0] == PROBES)
+    plain_within = sum(1 for p in plains if p[2] <= AIM_P99_US and p[0] == PROBES)
+    return rows, within, plain_within
 
 
 def median_run(runs):
@@ -189,10 +229,12 @@ def main():
            '%s, %d processors. Every ratio is against a baseline measured in the same run.' % (
                started.strftime('%Y-%m-%d %H:%M'), minutes, commit, platform.platform(),
                os.cpu_count()), '',
-           '**The machine was busy** with other builds and tests while this ran: load average '
-           '%s (1, 5, 15 minutes) at the start, %s at the end, on %d processors. %s Figures '
-           'from a quiet machine are steadier; the ratios are what to compare.' % (
-               load_before, load_after, os.cpu_count(), scheduling()), '']
+           '%s while this ran: load average %s (1, 5, 15 minutes) at the start, %s at the '
+           'end, on %d processors. %s Figures from a quiet machine are steadier; the ratios are '
+           'what to compare.' % (
+               '**The machine was busy** with other work' if busy(load_before)
+               else 'The machine had little other work', load_before, load_after,
+               os.cpu_count(), scheduling()), '']
 
     table, points = paced_table(paced)
     share = points[AIM_RATE]['program'][1] / points[AIM_RATE]['plain'][1]
@@ -221,17 +263,22 @@ def main():
     out += ['## Send-to-logged latency', '',
             '%d messages 2 ms apart from a copy on another test host, from its `SendText` to '
             'the line in this copy\'s log; the baseline sends the same probes between plain '
-            'sockets. Ten runs:' % PROBES, '',
-            '| run | plain median µs | plain p99 µs | Quillet median µs (x) | '
-            'Quillet p99 µs (x) | arrived |', '|---:|---:|---:|---:|---:|---:|']
-    plains = [l for l in latency if l[0].startswith('plain')]
-    copies = [l for l in latency if l[0].startswith('between')]
-    for i, (p, q) in enumerate(zip(plains, copies), 1):
-        out.append('| %d | %.0f | %.0f | %.0f (%.2f) | %.0f (%.2f) | %d of %d |' % (
-            i, p[2], p[3], q[2], q[2] / p[2], q[3], q[3] / p[3], q[1], PROBES))
-    within = sum(1 for q in copies if q[3] <= AIM_P99_US and q[1] == PROBES)
-    out += ['', 'Aim: 99th percentile at most %d µs in ten runs out of ten, none lost. '
-            'Measured: **%d of %d**.' % (AIM_P99_US, within, len(copies)), '']
+            'sockets. Ten runs with the processes where the scheduler put them, then ten with '
+            'every process (both copies, both ends of the baseline) on processor %d. Aim: '
+            '99th percentile at most %d µs in ten runs out of ten, none lost.' % (
+                PROBES, ONE_PROCESSOR, AIM_P99_US), '']
+    for placement, title in (('spread', 'Placed by the scheduler'),
+                             ('one processor', 'On one processor')):
+        rows, within, plain_within = latency_table(*latency[placement])
+        out += ['### %s' % title, ''] + rows + [
+            '', 'Quillet within the aim: **%d of %d** runs; the plain baseline: %d of %d.' % (
+                within, len(rows) - 2, plain_within, len(rows) - 2), '']
+    out += ['This is a virtual machine whose idle processors halt (cpuidle driver: `%s`): a '
+            'thread woken on the other processor waits until the host runs that virtual '
+            'processor again, which is what the long tails are made of. A message between two '
+            'copies can pay that wake-up twice (the listener, then the main thread), the plain '
+            'baseline once; on one processor neither pays it, and what is left is the program\'s '
+            'own work.' % idle_driver(), '']
 
     out += ['## Settings load and save', '',
             'The Send/Receive window\'s settings with both lists of N items, against plain file '
@@ -269,10 +316,10 @@ def main():
             '- Where Quillet falls behind the plain loop, its main thread is the limit: each '
             'datagram is classified, made a log line and added to the log (which drops its oldest '
             'lines once it holds 10,000), where the plain loop only counts.',
-            '- Latency: between two copies a message passes two more thread wake-ups than between '
-            'plain sockets (the listener, then the main thread\'s event loop) and the window is '
-            'redrawn after each message. The plain sockets\' median, one wake-up and the trip '
-            'through the kernel, shows what a wake-up costs on this machine.',
+            '- Latency on one processor: what separates the copies from the plain sockets is the '
+            'program\'s own work on each message: the hand-over from the listener to the main '
+            'thread, the receive rules and the log line, and laying out the new line in the '
+            'log, the largest share.',
             '- Idle wake-ups: the listener\'s wait on the socket ends once a second to look '
             'whether the server is closing.', '']
     if wine is None:

@@ -8,6 +8,7 @@
 //  - bursts that fit the socket's receive buffer: the program must lose none;
 //  - the latency from SendText in a second copy, in a namespace of its own, to the line showing
 //    in this copy's log, median and 99th percentile (--latency-runs N repeats it);
+//  - a stream of 0 datagrams leaves out the stream and the bursts;
 //  - with --paced, delivered against offered rate from the other namespace (PacedReceive.h).
 #include "app/Application.h"
 #include "bench/net/BenchProcess.h"
@@ -376,22 +377,25 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const int burst = 150; // well inside the default receive buffer
-    std::printf("stream of %d datagrams of %d bytes, unpaced, on loopback\n", stream, datagramSize);
-    const Result plain = plainLoop(static_cast<std::uint16_t>(port + 1), stream);
-    const Result socat = socatReceiver(static_cast<std::uint16_t>(port + 2), stream);
-    const Result program = programReceivePath("program's receive path", port, stream);
-    print(plain, plain.rate());
-    print(socat, plain.rate());
-    print(program, plain.rate());
+    if (stream > 0) {
+        const int burst = 150; // well inside the default receive buffer
+        std::printf("stream of %d datagrams of %d bytes, unpaced, on loopback\n", stream,
+                    datagramSize);
+        const Result plain = plainLoop(static_cast<std::uint16_t>(port + 1), stream);
+        const Result socat = socatReceiver(static_cast<std::uint16_t>(port + 2), stream);
+        const Result program = programReceivePath("program's receive path", port, stream);
+        print(plain, plain.rate());
+        print(socat, plain.rate());
+        print(program, plain.rate());
 
-    int burstLost = 0;
-    for (int i = 0; i < 20; ++i) {
-        const Result r = programReceivePath("burst", port, burst);
-        burstLost += r.sent - r.received;
+        int burstLost = 0;
+        for (int i = 0; i < 20; ++i) {
+            const Result r = programReceivePath("burst", port, burst);
+            burstLost += r.sent - r.received;
+        }
+        std::printf("20 bursts of %d datagrams (inside the receive buffer): %d lost\n", burst,
+                    burstLost);
     }
-    std::printf("20 bursts of %d datagrams (inside the receive buffer): %d lost\n", burst,
-                burstLost);
     if (peerNamespace) {
         for (int run = 0; run < latencyRuns; ++run)
             latencyFrom(peerNamespace, ownAddress, static_cast<std::uint16_t>(port + 3));
