@@ -139,9 +139,9 @@ def latency_table(plains, copies):
     for i, (p, q) in enumerate(zip(plains, copies), 1):
         rows.append('| %d | %.0f | %.0f | %.0f (%.2f) | %.0f (%.2f) | %d of %d |' % (
             i, p[1], p[2], q[1], q[1] / p[1], q[2], q[2] / p[2], q[0], PROBES))
-    within = sum(1 for q in copies if q[2] <= AIM_P99_US and q[0] == PROBES)
-    plain_within = sum(1 for p in plains if p[2] <= AIM_P99_US and p[0] == PROBES)
-    return rows, within, plain_within
+    def within(runs):
+        return sum(1 for arrived, _, p99 in runs if p99 <= AIM_P99_US and arrived == PROBES)
+    return rows, within(copies), within(plains)
 
 
 def median_run(runs):
@@ -269,16 +269,17 @@ def main():
                 PROBES, ONE_PROCESSOR, AIM_P99_US), '']
     for placement, title in (('spread', 'Placed by the scheduler'),
                              ('one processor', 'On one processor')):
-        rows, within, plain_within = latency_table(*latency[placement])
+        plains, copies = latency[placement]
+        rows, within, plain_within = latency_table(plains, copies)
         out += ['### %s' % title, ''] + rows + [
             '', 'Quillet within the aim: **%d of %d** runs; the plain baseline: %d of %d.' % (
-                within, len(rows) - 2, plain_within, len(rows) - 2), '']
-    out += ['This is a virtual machine whose idle processors halt (cpuidle driver: `%s`): a '
-            'thread woken on the other processor waits until the host runs that virtual '
-            'processor again, which is what the long tails are made of. A message between two '
-            'copies can pay that wake-up twice (the listener, then the main thread), the plain '
-            'baseline once; on one processor neither pays it, and what is left is the program\'s '
-            'own work.' % idle_driver(), '']
+                within, len(copies), plain_within, len(plains)), '']
+    out += ['On a virtual machine whose idle processors halt (this machine\'s cpuidle driver: '
+            '`%s`), a thread woken on another processor waits until the host runs that virtual '
+            'processor again, which makes long tails. A message between two copies can pay that '
+            'wake-up twice (the listener, then the main thread), the plain baseline once; on one '
+            'processor neither pays it, and what is left is the program\'s own work.'
+            % idle_driver(), '']
 
     out += ['## Settings load and save', '',
             'The Send/Receive window\'s settings with both lists of N items, against plain file '
