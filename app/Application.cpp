@@ -6,8 +6,10 @@
 
 #include <QFile>
 
+#include "core/presentation/Texts.h"
 #include "tray/DesktopNotifyIconService.h"
 #include "tray/Pictures.h"
+#include "tray/QtText.h"
 #include "tray/UtilityWindow.h"
 
 #include <QSessionManager>
@@ -222,5 +224,5 @@ std::string TApplication::settingsFile() const {
 
 void showAlreadyRunning() {
     quillet::MessageBox::showModal(QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                                   QStringLiteral("Tarrow or Quillet already Running"));
+                                   quillet::qtText(quillet::texts::alreadyRunning));
 }

@@ -5,7 +5,9 @@
 #include "forms/About.h"
 #include "forms/Send.h"
 
+#include "core/presentation/Texts.h"
 #include "core/shell/CommandLine.h"
+#include "tray/QtText.h"
 
 #include <functional>
 #include <iostream>
@@ -32,8 +34,8 @@ int main(int argc, char* argv[]) {
 
     EndOfSession endOfSession(application);
     try {
-        application.title = QStringLiteral("Quillet");
-        application.helpFileName = QStringLiteral("Quillet.html");
+        application.title = quillet::qtText(quillet::texts::programName);
+        application.helpFileName = quillet::qtText(quillet::texts::helpFile);
         application.createForm(Form1);
         application.createForm(AbtForm);
         application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));

@@ -1,5 +1,8 @@
 #include "forms/About.h"
 
+#include "core/presentation/Texts.h"
+#include "tray/QtText.h"
+
 #include "forms/MakersPicture.h"
 
 #include <QFontMetrics>
@@ -41,8 +44,11 @@ void addLabel(QWidget* parent, const char* name, const QString& text, QRect geom
 
 } // namespace
 
+using quillet::qtText;
+namespace texts = quillet::texts;
+
 TAbtForm::TAbtForm() {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(qtText(texts::aboutCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(459, 148);
@@ -56,15 +62,9 @@ TAbtForm::TAbtForm() {
     Image1->setGeometry(4, 3, 200, 138);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(makersPicture());
-    addLabel(this, "Label1",
-             QStringLiteral("Quillet is free of charge. If you like it, please put a "
-                            "link to the maker's web site on your own page."),
-             {208, 24, 233, 48}, 13);
-    addLabel(this, "Label2", QStringLiteral("Quillet"), {200, 0, 108, 20}, 16, true);
-    addLabel(this, "Label3",
-             QStringLiteral("Found a fault, or like the program? Write to the maker "
-                            "at quillet@example.org."),
-             {208, 88, 238, 32}, 13);
+    addLabel(this, "Label1", qtText(texts::aboutFree), {208, 24, 233, 48}, 13);
+    addLabel(this, "Label2", qtText(texts::programName), {200, 0, 108, 20}, 16, true);
+    addLabel(this, "Label3", qtText(texts::aboutContact), {208, 88, 238, 32}, 13);
 }
 
 // Centred the first time; later showings keep wherever the user left it.

@@ -4,13 +4,14 @@
 #include "forms/FormsApplication.h"
 #include "forms/HelpFile.h"
 #include "forms/LocalText.h"
-#include "forms/MenuItem.h"
 #include "forms/Send.h"
 
+#include "core/presentation/Texts.h"
 #include "core/settings/GatewaySettings.h"
 #include "core/shell/InstalledFile.h"
 #include "tray/MenuAtPointer.h"
 #include "tray/Pictures.h"
+#include "tray/QtText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -27,15 +29,18 @@
 
 TForm1* Form1 = nullptr;
 
+using quillet::qtText;
+namespace texts = quillet::texts;
+
 namespace {
 constexpr int gatewayHostMaxLength = 255;
-// The left menu keeps "Send Message" and its separator; what follows them is made anew each time
-// it opens ("Status" goes the first time and lives on for the icon's double click).
-constexpr qsizetype firstGatewayItem = 2;
+// The left menu keeps its head ("Send Message" and a separator); what follows is made anew each
+// time it opens ("Status" goes the first time and lives on in the desktop's menu).
+const qsizetype firstGatewayItem = static_cast<qsizetype>(quillet::TrayMenus::leftHead().size());
 } // namespace
 
 TForm1::TForm1() {
-    setWindowTitle(QStringLiteral("Quillet"));
+    setWindowTitle(qtText(texts::programName));
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
     createMenus();
@@ -52,16 +57,18 @@ void TForm1::createTray() {
     using namespace quillet;
     Tray = new TTrayComp(this, Application->trayShell(), Application->notifyIconService());
     Tray->SetVisible(true);
-    Tray->SetHint(QStringLiteral("Quillet"));
+    Tray->SetHint(qtText(texts::programName));
     Tray->SetHide(true);
     Tray->SetRestoreOn(arNone);
     Tray->SetPopupMenuOn(arNone);
 }
 
 void TForm1::createImageList() {
+    // Drawn for the sharpest screen: a pixmap of a higher ratio shows well on the others.
+    const qreal ratio = qGuiApp->devicePixelRatio();
     ImageList = new quillet::TImageList(this);
-    ImageList->add(quillet::offlinePicture());
-    ImageList->add(quillet::onlinePicture());
+    ImageList->add(quillet::trayPixmap(quillet::TrayPicture::offline, ratio));
+    ImageList->add(quillet::trayPixmap(quillet::TrayPicture::online, ratio));
 }
 
 // What refers to other components is set once they all exist; then the icon shows its first
@@ -79,38 +86,62 @@ void TForm1::finishTray() {
 void TForm1::createMenus() {
     PopupL = new QMenu(this);
     PopupL->setObjectName(QStringLiteral("PopupL"));
-    addMenuItem(PopupL, "SendMessage1", "Send Message", this, &TForm1::SendMessage1Click);
-    PopupL->addSeparator();
-    Status = addMenuItem(PopupL, "Status", "Status", this, &TForm1::StatusClick);
-    Status->setToolTip(QStringLiteral("Also double click icon "));
+    for (const auto& item : quillet::TrayMenus::leftHead())
+        addItem(PopupL, item);
+    Status = addItem(PopupL, quillet::TrayMenus::statusItem());
 
     PopupR = new QMenu(this);
     PopupR->setObjectName(QStringLiteral("PopupR"));
-    addMenuItem(PopupR, "About1", "About", this, &TForm1::About1Click);
-    addMenuItem(PopupR, "Help1", "Help", this, &TForm1::Help1Click);
-    addMenuItem(PopupR, "Gateway", "Gateway", this, &TForm1::GatewayClick);
-    Receive = addMenuItem(PopupR, "Receive", "Receive", this, &TForm1::ReceiveClick);
-    Receive->setCheckable(true);
-    Receive->setChecked(true);
-    addMenuItem(PopupR, "Exit1", "Exit", this, &TForm1::Exit1Click);
+    for (const auto& item : Menus.right()) {
+        QAction* action = addItem(PopupR, item);
+        if (item.command == quillet::TrayCommand::receive)
+            Receive = action;
+    }
+}
+
+// An item of a menu as the menu model describes it; it runs its command.
+QAction* TForm1::addItem(QMenu* menu, const quillet::TrayMenuItem& item) {
+    if (item.separator())
+        return menu->addSeparator();
+    auto* action = new QAction(menu);
+    action->setObjectName(qtText(item.name));
+    action->setToolTip(qtText(item.tip));
+    action->setCheckable(item.checkable);
+    showItem(action, item);
+    connect(action, &QAction::triggered, this,
+            [this, command = item.command] { quillet::runTrayCommand(command, *this); });
+    menu->addAction(action);
+    if (!item.name.empty())
+        commandItems_[item.command] = action;
+    return action;
+}
+
+void TForm1::showItem(QAction* action, const quillet::TrayMenuItem& item) const {
+    action->setText(qtText(item.caption));
+    action->setChecked(item.checked);
+    action->setIcon(item.picture ? QIcon(ImageList->getIcon(static_cast<int>(*item.picture)))
+                                 : QIcon());
 }
 
 // Desktops that draw the tray menu themselves get one menu with every command; they show it on a
 // right click, and a left click then runs "Send Message" where no menu can open at the pointer.
 void TForm1::createDesktopMenu() {
     desktopMenu_ = new QMenu(this);
-    // The left menu's "Send Message" and separator, then the gateway item and "Status".
-    const QList<QAction*> left = PopupL->actions();
-    desktopMenu_->addActions({left[0], left[1]});
-    desktopGatewayItem_ = desktopMenu_->addAction(QString());
-    connect(desktopGatewayItem_, &QAction::triggered, this, [this] {
-        // The command of the caption that the desktop showed.
-        if (desktopGatewayCommand_)
-            (this->*desktopGatewayCommand_)();
-    });
-    desktopMenu_->addAction(Status);
-    desktopMenu_->addSeparator();
-    desktopMenu_->addActions(PopupR->actions());
+    // The items of both menus themselves, so that the check and the commands are theirs; the
+    // gateway item is the desktop menu's own.
+    for (const auto& item : Menus.desktop(Link.GatewayState())) {
+        if (item.separator()) {
+            desktopMenu_->addSeparator();
+        } else if (item.name.empty()) {
+            desktopGatewayItem_ = desktopMenu_->addAction(QString());
+            connect(desktopGatewayItem_, &QAction::triggered, this, [this] {
+                // The command of the caption that the desktop showed.
+                quillet::runTrayCommand(desktopGatewayCommand_, *this);
+            });
+        } else {
+            desktopMenu_->addAction(commandItems_.at(item.command));
+        }
+    }
     updateDesktopMenu();
     // The desktop asks just before it shows the menu.
     connect(desktopMenu_, &QMenu::aboutToShow, this, &TForm1::updateDesktopMenu);
@@ -118,21 +149,21 @@ void TForm1::createDesktopMenu() {
 }
 
 void TForm1::updateDesktopMenu() {
-    const GatewayCommand command = gatewayCommand();
-    showGatewayCommand(desktopGatewayItem_, command);
-    desktopGatewayCommand_ = command.command;
+    const quillet::TrayMenuItem item = quillet::gatewayItem(Link.GatewayState());
+    showItem(desktopGatewayItem_, item);
+    desktopGatewayCommand_ = item.command;
 }
 
 void TForm1::FormCreate() {
-    Link.GatewayHost = quillet::loadGatewayHost(Application->settingsFile());
+    Link.SetGatewayHost(quillet::loadGatewayHost(Application->settingsFile()));
 }
 
 void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost);
+    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost());
 }
 
 bool TForm1::receiveFlag() const {
-    return Receive->isChecked();
+    return Menus.receive();
 }
 
 void TForm1::SetIconIndex(int index) {
@@ -151,28 +182,8 @@ void TForm1::GoPopupL() {
     popUp(PopupL);
 }
 
-TForm1::GatewayCommand TForm1::gatewayCommand() const {
-    switch (Link.GatewayState) {
-    case quillet::gateway_state::offline:
-        return {QStringLiteral("Dial"), onlinePicture, &TForm1::PopupDialClick};
-    case quillet::gateway_state::online:
-        return {QStringLiteral("Hang up"), offlinePicture, &TForm1::PopupHangClick};
-    default:
-        return {QStringLiteral("Working"), -1, &TForm1::StatusClick};
-    }
-}
-
-void TForm1::showGatewayCommand(QAction* item, const GatewayCommand& command) const {
-    item->setText(command.caption);
-    item->setIcon(command.picture < 0 ? QIcon() : QIcon(ImageList->getIcon(command.picture)));
-}
-
 void TForm1::addGatewayItem() {
-    auto* item = new QAction(PopupL);
-    const GatewayCommand command = gatewayCommand();
-    showGatewayCommand(item, command);
-    connect(item, &QAction::triggered, this, command.command);
-    PopupL->addAction(item);
+    addItem(PopupL, quillet::gatewayItem(Link.GatewayState()));
 }
 
 void TForm1::GoPopupR() {
@@ -207,12 +218,12 @@ void TForm1::Help1Click() {
         [](const std::string& candidate) {
             return QFileInfo::exists(QFile::decodeName(candidate.c_str()));
         });
-    openHelpFile(this, QDir::cleanPath(QFile::decodeName(path.c_str())),
-                 QStringLiteral("Contents"));
+    openHelpFile(this, QDir::cleanPath(QFile::decodeName(path.c_str())), qtText(texts::helpTopic));
 }
 
 void TForm1::ReceiveClick() {
-    // The item's own check mark has flipped already; it is the flag.
+    Menus.toggleReceive();
+    Receive->setChecked(Menus.receive());
 }
 
 void TForm1::Exit1Click() {
@@ -220,13 +231,13 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::GatewayClick() {
-    const QString current = fromLocalText(Link.GatewayHost);
+    const QString current = fromLocalText(Link.GatewayHost());
     QInputDialog box;
-    box.setWindowTitle(QStringLiteral("Set Gateway"));
-    box.setLabelText(QStringLiteral("Enter Gateway IP or Name"));
+    box.setWindowTitle(qtText(texts::setGatewayCaption));
+    box.setLabelText(qtText(texts::setGatewayPrompt));
     box.setTextValue(current);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Cancel"));
+    box.setOkButtonText(qtText(texts::ok));
+    box.setCancelButtonText(qtText(texts::cancel));
     // Typing stops at 255 characters, but a longer address from the settings file is shown whole.
     if (auto* field = box.findChild<QLineEdit*>()) {
         field->setMaxLength(std::max(gatewayHostMaxLength, static_cast<int>(current.size())));
@@ -234,23 +245,21 @@ void TForm1::GatewayClick() {
     }
     // An address left as it was keeps its bytes, also those that the field cannot show.
     if (box.exec() == QDialog::Accepted && box.textValue() != current)
-        Link.GatewayHost = toLocalText(box.textValue());
+        Link.SetGatewayHost(toLocalText(box.textValue()));
 }
 
 void TForm1::StatusClick() {
-    SndForm->SendText("!S", Link.GatewayHost);
+    Link.Status(*SndForm);
 }
 
 void TForm1::PopupDialClick() {
-    Link.GatewayState = quillet::gateway_state::dialAsked;
+    Link.Dial(*SndForm);
     updateDesktopMenu();
-    SndForm->SendText("!D", Link.GatewayHost);
 }
 
 void TForm1::PopupHangClick() {
-    Link.GatewayState = quillet::gateway_state::hangUpAsked;
+    Link.HangUp(*SndForm);
     updateDesktopMenu();
-    SndForm->SendText("!H", Link.GatewayHost);
 }
 
 // Closing the main window ends the program, once the gateway address is saved; a save that

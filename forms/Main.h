@@ -1,18 +1,23 @@
 #pragma once
 
 #include "core/gateway/GatewayLink.h"
+#include "core/presentation/TrayMenus.h"
 #include "tray/ImageList.h"
 #include "tray/Traycomp.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <map>
+
 class QAction;
 class QMenu;
 
 // The main window: never shown. It holds the tray icon with its two menus and the gateway link;
 // closing it ends the program.
-class TForm1 final : public QWidget, public quillet::GatewayIcon {
+class TForm1 final : public QWidget,
+                     public quillet::GatewayIcon,
+                     public quillet::TrayCommandHandlers {
     Q_OBJECT
 
 public:
@@ -28,15 +33,15 @@ public:
 
     void GoPopupL();
     void GoPopupR();
-    void SendMessage1Click();
-    void About1Click();
-    void Help1Click();
-    void ReceiveClick();
-    void Exit1Click();
-    void GatewayClick();
-    void StatusClick();
-    void PopupDialClick();
-    void PopupHangClick();
+    void SendMessage1Click() override;
+    void About1Click() override;
+    void Help1Click() override;
+    void ReceiveClick() override;
+    void Exit1Click() override;
+    void GatewayClick() override;
+    void StatusClick() override;
+    void PopupDialClick() override;
+    void PopupHangClick() override;
 
     quillet::GatewayLink Link{*this};
 
@@ -64,19 +69,14 @@ private:
     void updateDesktopMenu();
     void addGatewayItem();
     void popUp(QMenu* menu);
+    QAction* addItem(QMenu* menu, const quillet::TrayMenuItem& item);
+    void showItem(QAction* action, const quillet::TrayMenuItem& item) const;
 
-    // The gateway item's caption, picture (-1 for none) and command for the link state now.
-    struct GatewayCommand {
-        QString caption;
-        int picture;
-        void (TForm1::*command)();
-    };
-    GatewayCommand gatewayCommand() const;
-    void showGatewayCommand(QAction* item, const GatewayCommand& command) const;
-
+    quillet::TrayMenus Menus;
+    std::map<quillet::TrayCommand, QAction*> commandItems_; // the items that live on
     QMenu* desktopMenu_ = nullptr;
     QAction* desktopGatewayItem_ = nullptr;
-    void (TForm1::*desktopGatewayCommand_)() = nullptr;
+    quillet::TrayCommand desktopGatewayCommand_ = quillet::TrayCommand::status;
     bool desktopDrawsMenu_ = false;
 };
 

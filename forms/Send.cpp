@@ -159,7 +159,7 @@ void TSndForm::FormCreate() {
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
-    SendText("!S", link_.GatewayHost);
+    link_.Status(*this);
 }
 
 void TSndForm::SendText(const std::string& text, const std::string& host) {

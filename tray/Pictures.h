@@ -1,16 +1,15 @@
 #pragma once
 
+#include "core/presentation/TrayPictures.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
 namespace quillet {
 
-// The gateway pictures of the tray icon, 16 x 16 on a transparent background: a globe behind a
-// computer, offline with a red no-entry mark at the computer's lower left, online with a yellow
-// link from the globe down to the computer's base and a green light there.
-QPixmap offlinePicture();
-QPixmap onlinePicture();
+// A tray picture, 16 x 16 logical pixels, drawn sharp for a screen of the given pixel ratio.
+QPixmap trayPixmap(TrayPicture picture, qreal devicePixelRatio);
 
 // The sizes in which desktops ask for the program's own icon.
 inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};

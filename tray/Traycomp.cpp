@@ -1,4 +1,6 @@
 #include "tray/Traycomp.h"
+#include "core/presentation/Texts.h"
+#include "tray/QtText.h"
 
 #include <QCursor>
 
@@ -65,8 +67,8 @@ void TTrayComp::installApplicationNotifications() {
     });
 }
 
-void TTrayComp::reportRefusal(const char* text) {
-    application_.showMessageBox(QString::fromLatin1(text), QStringLiteral("Application Error"));
+void TTrayComp::reportRefusal(std::string_view text) {
+    application_.showMessageBox(qtText(text), qtText(texts::applicationError));
     application_.terminate();
 }
 
@@ -76,12 +78,12 @@ void TTrayComp::SetVisible(bool value) {
         return;
     if (value) {
         if (!service_.add(FIconData))
-            reportRefusal("Cannot Create System Shell Notification Icon");
+            reportRefusal(texts::cannotCreateIcon);
         SetHide(true);
         installApplicationNotifications();
     } else {
         if (!service_.remove(FIconData))
-            reportRefusal("Cannot Remove System Shell Notification Icon");
+            reportRefusal(texts::cannotRemoveIcon);
         SetHide(false);
     }
 }

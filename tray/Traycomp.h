@@ -12,9 +12,11 @@
 #include <QMenu>
 #include <QObject>
 #include <QPixmap>
+
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <string_view>
 
 #include <cstdint>
 #include <memory>
@@ -124,7 +126,7 @@ private:
     void windowRoutine(TMessage& message);
     void timerTick();
     void installApplicationNotifications();
-    void reportRefusal(const char* text);
+    void reportRefusal(std::string_view text);
 
     ApplicationShell& application_;
     NotifyIconService& service_;

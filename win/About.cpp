@@ -1,5 +1,8 @@
 #include "win/About.h"
 
+#include "core/presentation/Texts.h"
+#include "core/shell/WindowsText.h"
+
 #include "win/Application.h"
 
 TAbtForm* AbtForm = nullptr;
@@ -53,8 +56,8 @@ HBITMAP makersPicture() {
     return bitmap;
 }
 
-HWND makeLabel(HWND parent, const wchar_t* text, RECT bounds, HFONT font) {
-    HWND label = createControl(parent, L"STATIC", text, SS_LEFT, 0);
+HWND makeLabel(HWND parent, const std::wstring& text, RECT bounds, HFONT font) {
+    HWND label = createControl(parent, L"STATIC", text.c_str(), SS_LEFT, 0);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     MoveWindow(label, bounds.left, bounds.top, bounds.right, bounds.bottom, FALSE);
     return label;
@@ -62,11 +65,14 @@ HWND makeLabel(HWND parent, const wchar_t* text, RECT bounds, HFONT font) {
 
 } // namespace
 
+using quillet::windows_text::widen;
+namespace texts = quillet::texts;
+
 TAbtForm::TAbtForm() {
     AbtForm = this;
     RECT outer{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&outer, frameStyle, FALSE, 0);
-    createHandle(L"TAbtForm", L"About", frameStyle, 0,
+    createHandle(L"TAbtForm", widen(texts::aboutCaption), frameStyle, 0,
                  RECT{0, 0, outer.right - outer.left, outer.bottom - outer.top},
                  Application->handle(), Application->icon(),
                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -77,15 +83,9 @@ TAbtForm::TAbtForm() {
     Image1 = createControl(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
     MoveWindow(Image1, 4, 3, 200, 138, FALSE);
     SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
-    Label1 =
-        makeLabel(handle(),
-                  L"Quillet is free of charge. If you like it, please put a link to the maker's "
-                  L"web site on your own page.",
-                  {208, 24, 233, 48}, textFont_);
-    Label2 = makeLabel(handle(), L"Quillet", {200, 0, 108, 20}, titleFont_);
-    Label3 = makeLabel(
-        handle(), L"Found a fault, or like the program? Write to the maker at quillet@example.org.",
-        {208, 88, 238, 32}, textFont_);
+    Label1 = makeLabel(handle(), widen(texts::aboutFree), {208, 24, 233, 48}, textFont_);
+    Label2 = makeLabel(handle(), widen(texts::programName), {200, 0, 108, 20}, titleFont_);
+    Label3 = makeLabel(handle(), widen(texts::aboutContact), {208, 88, 238, 32}, textFont_);
 }
 
 TAbtForm::~TAbtForm() {

@@ -2,6 +2,7 @@
 
 #include "win/Pictures.h"
 
+#include "core/presentation/Texts.h"
 #include "core/settings/SettingsPlace.h"
 #include "core/settings/SystemPath.h"
 #include "core/shell/ErrorText.h"
@@ -34,9 +35,9 @@ TApplication::TApplication() {
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    font_.reset(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
     icon_ = makeApplicationIcon(32);
     handOver_ = std::make_unique<WindowHandOver>();
 }
@@ -44,10 +45,6 @@ TApplication::TApplication() {
 TApplication::~TApplication() {
     destroyForms();
     handOver_.reset();
-    if (font_)
-        DeleteObject(font_);
-    if (icon_)
-        DestroyIcon(icon_);
     Application = nullptr;
 }
 
@@ -125,5 +122,6 @@ void TApplication::endSession() {
 
 void showAlreadyRunning() {
     const std::wstring caption = Application ? Application->title : L"";
-    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", caption.c_str(), MB_OK);
+    MessageBoxW(nullptr, quillet::windows_text::widen(quillet::texts::alreadyRunning).c_str(),
+                caption.c_str(), MB_OK);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/GdiHandles.h"
 #include "win/HandOver.h"
 #include "win/Traycomp.h"
 
@@ -41,10 +42,10 @@ public:
 
     // The window that owns the program's boxes and menus: the main window once it exists.
     HWND handle() const;
-    HFONT font() const { return font_; }
+    HFONT font() const { return font_.get(); }
 
     // What the tray icon needs.
-    HICON icon() const override { return icon_; }
+    HICON icon() const override { return icon_.get(); }
     void minimize() override;
     void restore() override;
     void setOnMinimize(std::function<void()> handler) override { onMinimize_ = std::move(handler); }
@@ -64,8 +65,8 @@ private:
 
     std::wstring exeName_;
     std::string settingsFile_;
-    HFONT font_ = nullptr;
-    HICON icon_ = nullptr;
+    FontHandle font_;
+    IconHandle icon_;
     HWND mainWindow_ = nullptr;
     HWND dialogWindow_ = nullptr;
     bool minimized_ = false;

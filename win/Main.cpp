@@ -6,63 +6,97 @@
 #include "win/GatewayBox.h"
 #include "win/Send.h"
 
+#include "core/presentation/Texts.h"
 #include "core/settings/GatewaySettings.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <stdexcept>
 
 TForm1* Form1 = nullptr;
 
+using quillet::TrayCommand;
+using quillet::TrayMenuItem;
+using quillet::windows_text::widen;
+namespace texts = quillet::texts;
+
+namespace {
+
+// A menu item's id is its command's number past this.
+constexpr UINT firstCommandId = 100;
+
+UINT idOf(TrayCommand command) {
+    return firstCommandId + static_cast<UINT>(command);
+}
+
+} // namespace
+
 TForm1::TForm1() {
     Form1 = this;
-    createHandle(L"TForm1", L"Quillet", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0}, nullptr,
-                 Application->icon());
+    createHandle(L"TForm1", widen(texts::programName), WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0},
+                 nullptr, Application->icon());
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
+    ImageList.add(quillet::TrayPicture::offline);
+    ImageList.add(quillet::TrayPicture::online);
+    for (const auto picture : {quillet::TrayPicture::offline, quillet::TrayPicture::online})
+        menuPictures_[static_cast<std::size_t>(picture)] =
+            makeMenuBitmap(ImageList.picture(picture));
     createMenus();
-    ImageList.add(::offlinePicture());
-    ImageList.add(::onlinePicture());
-    dialPicture_ = makeMenuBitmap(ImageList.picture(1));
-    hangUpPicture_ = makeMenuBitmap(ImageList.picture(0));
     finishTray();
 }
 
 TForm1::~TForm1() {
     Tray.reset();
-    DestroyMenu(PopupL);
-    DestroyMenu(PopupR);
-    DeleteObject(dialPicture_);
-    DeleteObject(hangUpPicture_);
 }
 
 void TForm1::createTray() {
     Tray = std::make_unique<TTrayComp>(*Application);
     Tray->SetVisible(true);
-    Tray->SetHint(L"Quillet");
+    Tray->SetHint(widen(texts::programName));
     Tray->SetHide(true);
     Tray->SetRestoreOn(arNone);
     Tray->SetPopupMenuOn(arNone);
 }
 
 void TForm1::createMenus() {
-    PopupL = CreatePopupMenu();
+    PopupL.reset(CreatePopupMenu());
     // The gateway item's picture stands where a check mark would, as in the menus of the shell.
     MENUINFO style{};
     style.cbSize = sizeof style;
     style.fMask = MIM_STYLE;
     style.dwStyle = MNS_CHECKORBMP;
-    SetMenuInfo(PopupL, &style);
-    AppendMenuW(PopupL, MF_STRING, SendMessage1Id, L"Send Message");
-    AppendMenuW(PopupL, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(PopupL, MF_STRING, StatusId, L"Status");
+    SetMenuInfo(PopupL.get(), &style);
+    UINT position = 0;
+    for (const auto& item : quillet::TrayMenus::leftHead())
+        appendItem(PopupL.get(), item, position++);
+    appendItem(PopupL.get(), quillet::TrayMenus::statusItem(), position);
 
-    PopupR = CreatePopupMenu();
-    AppendMenuW(PopupR, MF_STRING, About1Id, L"About");
-    AppendMenuW(PopupR, MF_STRING, Help1Id, L"Help");
-    AppendMenuW(PopupR, MF_STRING, GatewayId, L"Gateway");
-    AppendMenuW(PopupR, MF_STRING | MF_CHECKED, ReceiveId, L"Receive");
-    AppendMenuW(PopupR, MF_STRING, Exit1Id, L"Exit");
+    PopupR.reset(CreatePopupMenu());
+    position = 0;
+    for (const auto& item : Menus.right())
+        appendItem(PopupR.get(), item, position++);
+}
+
+// An item of the menu model at `position`; its id names its command.
+void TForm1::appendItem(HMENU menu, const TrayMenuItem& item, UINT position) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    if (item.separator()) {
+        info.fMask = MIIM_FTYPE;
+        info.fType = MFT_SEPARATOR;
+        InsertMenuItemW(menu, position, TRUE, &info);
+        return;
+    }
+    const std::wstring caption = widen(item.caption);
+    info.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_BITMAP;
+    info.wID = idOf(item.command);
+    info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+    info.fState = item.checked ? MFS_CHECKED : MFS_UNCHECKED;
+    info.hbmpItem =
+        item.picture ? menuPictures_[static_cast<std::size_t>(*item.picture)].get() : nullptr;
+    InsertMenuItemW(menu, position, TRUE, &info);
 }
 
 // What refers to other components is set once they all exist; then the icon shows its first
@@ -77,54 +111,37 @@ void TForm1::finishTray() {
 }
 
 void TForm1::FormCreate() {
-    Link.GatewayHost = quillet::loadGatewayHost(Application->settingsFile());
+    Link.SetGatewayHost(quillet::loadGatewayHost(Application->settingsFile()));
 }
 
 void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost);
+    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost());
 }
 
 bool TForm1::ReceiveFlag() const {
-    return GetMenuState(PopupR, ReceiveId, MF_BYCOMMAND) & MF_CHECKED;
+    return Menus.receive();
 }
 
 void TForm1::SetIconIndex(int index) {
     Tray->SetIconIndex(index);
 }
 
-// Only "Send Message" and the separator stay; the gateway item is made anew from the state.
+// Only the menu's head stays; the gateway item is made anew from the state.
 void TForm1::GoPopupL() {
-    for (int position = GetMenuItemCount(PopupL) - 1; position >= 2; --position)
-        DeleteMenu(PopupL, static_cast<UINT>(position), MF_BYPOSITION);
+    const int head = static_cast<int>(quillet::TrayMenus::leftHead().size());
+    for (int position = GetMenuItemCount(PopupL.get()) - 1; position >= head; --position)
+        DeleteMenu(PopupL.get(), static_cast<UINT>(position), MF_BYPOSITION);
     addGatewayItem();
-    popUp(PopupL);
+    popUp(PopupL.get());
 }
 
 void TForm1::addGatewayItem() {
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_STRING | MIIM_BITMAP;
-    switch (Link.GatewayState) {
-    case 0:
-        item.wID = DialId;
-        item.dwTypeData = const_cast<wchar_t*>(L"Dial");
-        item.hbmpItem = dialPicture_;
-        break;
-    case 1:
-        item.wID = HangUpId;
-        item.dwTypeData = const_cast<wchar_t*>(L"Hang up");
-        item.hbmpItem = hangUpPicture_;
-        break;
-    default:
-        item.wID = WorkingId;
-        item.dwTypeData = const_cast<wchar_t*>(L"Working");
-        break;
-    }
-    InsertMenuItemW(PopupL, 2, TRUE, &item);
+    appendItem(PopupL.get(), quillet::gatewayItem(Link.GatewayState()),
+               static_cast<UINT>(quillet::TrayMenus::leftHead().size()));
 }
 
 void TForm1::GoPopupR() {
-    popUp(PopupR);
+    popUp(PopupR.get());
 }
 
 // The menu closes when the user clicks elsewhere only while this window is in the foreground, and
@@ -149,22 +166,23 @@ void TForm1::About1Click() {
 void TForm1::Help1Click() {
     const std::wstring path = Application->exeFolder() + Application->helpFile;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        throw std::runtime_error("Cannot find the help file " +
+        throw std::runtime_error(std::string(texts::cannotFindHelp) +
                                  quillet::windows_text::narrow(path));
-    std::wstring url = L"file:///" + path + L"#Contents";
+    std::wstring url = L"file:///" + path + L"#" + widen(texts::helpTopic);
     for (auto& c : url)
         if (c == L'\\')
             c = L'/';
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
-        throw std::runtime_error("Cannot open the help file " +
+        throw std::runtime_error(std::string(texts::cannotOpenHelp) +
                                  quillet::windows_text::narrow(path));
 }
 
 void TForm1::ReceiveClick() {
-    const bool checked = ReceiveFlag();
-    CheckMenuItem(PopupR, ReceiveId, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+    Menus.toggleReceive();
+    CheckMenuItem(PopupR.get(), idOf(TrayCommand::receive),
+                  MF_BYCOMMAND | (Menus.receive() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TForm1::Exit1Click() {
@@ -172,74 +190,55 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::GatewayClick() {
-    Link.GatewayHost = InputBox(L"Set Gateway", L"Enter Gateway IP or Name", Link.GatewayHost);
+    Link.SetGatewayHost(InputBox(widen(texts::setGatewayCaption), widen(texts::setGatewayPrompt),
+                                 Link.GatewayHost()));
 }
 
 void TForm1::StatusClick() {
-    SndForm->SendText("!S", Link.GatewayHost);
+    Link.Status(*SndForm);
 }
 
 void TForm1::PopupDialClick() {
-    Link.GatewayState = 3;
-    SndForm->SendText("!D", Link.GatewayHost);
+    Link.Dial(*SndForm);
 }
 
 void TForm1::PopupHangClick() {
-    Link.GatewayState = 2;
-    SndForm->SendText("!H", Link.GatewayHost);
+    Link.HangUp(*SndForm);
 }
 
-void TForm1::runCommand(UINT id) {
-    switch (id) {
-    case SendMessage1Id:
-        SendMessage1Click();
-        break;
-    case StatusId:
-    case WorkingId:
-        StatusClick();
-        break;
-    case DialId:
-        PopupDialClick();
-        break;
-    case HangUpId:
-        PopupHangClick();
-        break;
-    case About1Id:
-        About1Click();
-        break;
-    case Help1Id:
-        Help1Click();
-        break;
-    case GatewayId:
-        GatewayClick();
-        break;
-    case ReceiveId:
-        ReceiveClick();
-        break;
-    case Exit1Id:
-        Exit1Click();
-        break;
-    default:
-        break;
-    }
+// Menu items carry their command; other ids (none today) are no command of the tray's.
+void TForm1::onCommand(HWND, int id, HWND, UINT) {
+    const auto number = static_cast<UINT>(id) - firstCommandId;
+    if (static_cast<UINT>(id) >= firstCommandId && number <= static_cast<UINT>(TrayCommand::exit))
+        quillet::runTrayCommand(static_cast<TrayCommand>(number), *this);
+}
+
+// A save that fails throws, and the program keeps running.
+void TForm1::onClose(HWND) {
+    FormClose();
+    Application->terminate();
+}
+
+BOOL TForm1::onQueryEndSession(HWND) {
+    return TRUE;
+}
+
+void TForm1::onEndSession(HWND, BOOL ending) {
+    if (ending)
+        Application->endSession();
 }
 
 LRESULT TForm1::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND window = handle();
     switch (message) {
     case WM_COMMAND:
-        runCommand(LOWORD(wParam));
-        return 0;
+        return HANDLE_WM_COMMAND(window, wParam, lParam, crack(&TForm1::onCommand));
     case WM_CLOSE:
-        // A save that fails throws, and the program keeps running.
-        FormClose();
-        Application->terminate();
-        return 0;
+        return HANDLE_WM_CLOSE(window, wParam, lParam, crack(&TForm1::onClose));
     case WM_QUERYENDSESSION:
-        return TRUE;
+        return HANDLE_WM_QUERYENDSESSION(window, wParam, lParam, crack(&TForm1::onQueryEndSession));
     case WM_ENDSESSION:
-        if (wParam)
-            Application->endSession();
-        return 0;
+        return HANDLE_WM_ENDSESSION(window, wParam, lParam, crack(&TForm1::onEndSession));
     default:
         return defaultHandler(message, wParam, lParam);
     }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "win/GdiHandles.h"
 #include "win/Pictures.h"
 #include "win/Traycomp.h"
 #include "win/Window.h"
 
 #include "core/gateway/GatewayLink.h"
+#include "core/presentation/TrayMenus.h"
 
+#include <array>
 #include <memory>
 
 // The main window: never shown. It holds the tray icon with its two menus and the gateway link;
 // closing it ends the program.
-class TForm1 final : public WinControl, public quillet::GatewayIcon {
+class TForm1 final : public WinControl,
+                     public quillet::GatewayIcon,
+                     public quillet::TrayCommandHandlers {
 public:
     TForm1();
     ~TForm1() override;
@@ -23,34 +28,15 @@ public:
 
     void GoPopupL();
     void GoPopupR();
-    void SendMessage1Click();
-    void About1Click();
-    void Help1Click();
-    void ReceiveClick();
-    void Exit1Click();
-    void GatewayClick();
-    void StatusClick();
-    void PopupDialClick();
-    void PopupHangClick();
-
-    // Menu item ids; the gateway item's id names the command it was made with.
-    enum ItemId : UINT {
-        SendMessage1Id = 100,
-        StatusId,
-        DialId,
-        HangUpId,
-        WorkingId,
-        About1Id,
-        Help1Id,
-        GatewayId,
-        ReceiveId,
-        Exit1Id,
-    };
-
-    std::unique_ptr<TTrayComp> Tray;
-    HMENU PopupL = nullptr;
-    TImageList ImageList;
-    HMENU PopupR = nullptr;
+    void SendMessage1Click() override;
+    void About1Click() override;
+    void Help1Click() override;
+    void ReceiveClick() override;
+    void Exit1Click() override;
+    void GatewayClick() override;
+    void StatusClick() override;
+    void PopupDialClick() override;
+    void PopupHangClick() override;
 
     quillet::GatewayLink Link{*this};
 
@@ -63,11 +49,19 @@ private:
     void finishTray();
     void addGatewayItem();
     void popUp(HMENU menu);
-    void runCommand(UINT id);
+    void appendItem(HMENU menu, const quillet::TrayMenuItem& item, UINT position);
+    void onCommand(HWND, int id, HWND, UINT);
+    void onClose(HWND);
+    BOOL onQueryEndSession(HWND);
+    void onEndSession(HWND, BOOL ending);
 
-    // The pictures of the gateway item: picture 1 for Dial, picture 0 for Hang up.
-    HBITMAP dialPicture_ = nullptr;
-    HBITMAP hangUpPicture_ = nullptr;
+    std::unique_ptr<TTrayComp> Tray;
+    MenuHandle PopupL;
+    TImageList ImageList{smallIconSide()};
+    MenuHandle PopupR;
+    quillet::TrayMenus Menus;
+    // The menus' pictures, by quillet::TrayPicture.
+    std::array<BitmapHandle, 2> menuPictures_;
 };
 
 extern TForm1* Form1;

@@ -1,40 +1,37 @@
 #pragma once
 
+#include "win/GdiHandles.h"
+
+#include "core/presentation/TrayPictures.h"
+
 #include <windows.h>
 
-#include <array>
-#include <cstdint>
 #include <vector>
 
-// A 16 x 16 picture, one 0xAARRGGBB value a pixel, rows from the top.
-struct Picture {
-    static constexpr int side = 16;
-    std::array<std::uint32_t, side * side> pixels{};
-};
+// An icon of the picture, `side` pixels square.
+IconHandle makeIcon(const quillet::PixelPicture& picture);
+// A 32-bit bitmap with its transparency, as menus show pictures.
+BitmapHandle makeMenuBitmap(const quillet::PixelPicture& picture);
+// The program's own icon, as large as asked.
+IconHandle makeApplicationIcon(int side);
+// The side of the shell's small icons (16 pixels at 96 DPI, 24 at 144, 32 at 192).
+int smallIconSide();
 
-// The gateway pictures: a globe behind a computer, offline with a red cross, online with a yellow
-// link and a green light.
-Picture offlinePicture();
-Picture onlinePicture();
-
-// An icon of the picture, owned by the caller (DestroyIcon).
-HICON makeIcon(const Picture& picture);
-// A 32-bit bitmap with its transparency, as menus show pictures; owned by the caller.
-HBITMAP makeMenuBitmap(const Picture& picture);
-// The program's own icon, as large as asked, owned by the caller.
-HICON makeApplicationIcon(int side);
-
-// Pictures for a tray icon and menu items.
+// The tray's pictures, drawn at one side for a tray icon and menu items.
 class TImageList final {
 public:
-    void add(const Picture& picture) { pictures_.push_back(picture); }
+    explicit TImageList(int side) : side_(side) {}
+
+    void add(quillet::TrayPicture picture) { pictures_.push_back(picture); }
     int count() const { return static_cast<int>(pictures_.size()); }
+    int side() const { return side_; }
     // A new icon of picture `index`, or none for an index outside the list.
-    HICON getIcon(int index) const;
-    const Picture& picture(int index) const {
-        return pictures_.at(static_cast<std::size_t>(index));
+    IconHandle getIcon(int index) const;
+    quillet::PixelPicture picture(quillet::TrayPicture picture) const {
+        return quillet::renderTrayPicture(picture, side_);
     }
 
 private:
-    std::vector<Picture> pictures_;
+    int side_;
+    std::vector<quillet::TrayPicture> pictures_;
 };

@@ -143,7 +143,7 @@ void TSndForm::FormCreate() {
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
-    SendText("!S", Form1->Link.GatewayHost);
+    Form1->Link.Status(*this);
 }
 
 void TSndForm::FormClose() {

@@ -1,6 +1,12 @@
 #include "win/Traycomp.h"
 
+#include "core/presentation/Texts.h"
+#include "core/shell/WindowsText.h"
+
 #include <algorithm>
+
+using quillet::windows_text::widen;
+namespace texts = quillet::texts;
 
 namespace {
 constexpr UINT_PTR animationTimer = 1;
@@ -54,11 +60,11 @@ void TTrayComp::TUtilityWindow::deliver(UINT message, WPARAM wParam, LPARAM lPar
 
 TTrayComp::TTrayComp(TrayShell& application, ShellNotify notify)
     : application_(application), notify_(std::move(notify)), window_(*this) {
-    setIcon(CopyIcon(application_.icon()));
+    setIcon(IconHandle(CopyIcon(application_.icon())));
     FIconData.cbSize = NOTIFYICONDATAW_V1_SIZE;
     FIconData.hWnd = window_.handle();
     FIconData.uID = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(this));
-    FIconData.hIcon = FIcon;
+    FIconData.hIcon = FIcon.get();
     FIconData.uFlags = NIF_MESSAGE | NIF_ICON;
     FIconData.uCallbackMessage = TrayCallbackMessage;
     installApplicationNotifications();
@@ -72,13 +78,11 @@ TTrayComp::~TTrayComp() {
     application_.setOnRestore(nullptr);
     if (FTimer)
         KillTimer(window_.handle(), FTimer);
-    setIcon(nullptr);
+    setIcon(IconHandle());
 }
 
-void TTrayComp::setIcon(HICON icon) {
-    if (FIcon)
-        DestroyIcon(FIcon);
-    FIcon = icon;
+void TTrayComp::setIcon(IconHandle icon) {
+    FIcon = std::move(icon);
 }
 
 void TTrayComp::installApplicationNotifications() {
@@ -90,16 +94,16 @@ void TTrayComp::SetVisible(bool value) {
     FVisible = value;
     if (value) {
         if (!notify_(NIM_ADD, &FIconData)) {
-            application_.showMessageBox(L"Cannot Create System Shell Notification Icon",
-                                        L"Application Error");
+            application_.showMessageBox(widen(texts::cannotCreateIcon),
+                                        widen(texts::applicationError));
             application_.terminate();
         }
         SetHide(true);
         installApplicationNotifications();
     } else {
         if (!notify_(NIM_DELETE, &FIconData)) {
-            application_.showMessageBox(L"Cannot Remove System Shell Notification Icon",
-                                        L"Application Error");
+            application_.showMessageBox(widen(texts::cannotRemoveIcon),
+                                        widen(texts::applicationError));
             application_.terminate();
         }
         SetHide(false);
@@ -221,7 +225,7 @@ void TTrayComp::Restore() {
 }
 
 void TTrayComp::Update() {
-    FIconData.hIcon = FIcon;
+    FIconData.hIcon = FIcon.get();
     notify_(NIM_MODIFY, &FIconData);
 }
 
@@ -251,11 +255,11 @@ void TTrayComp::OnAnimation(void*) {
 }
 
 void TTrayComp::SetDefaultIcon() {
-    setIcon(CopyIcon(application_.icon()));
+    setIcon(IconHandle(CopyIcon(application_.icon())));
     Update();
 }
 
 void TTrayComp::Loaded() {
-    setIcon(FIcons ? FIcons->getIcon(FIconIndex) : CopyIcon(application_.icon()));
+    setIcon(FIcons ? FIcons->getIcon(FIconIndex) : IconHandle(CopyIcon(application_.icon())));
     Update();
 }

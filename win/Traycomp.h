@@ -113,7 +113,7 @@ public:
 
 protected:
     NOTIFYICONDATAW FIconData{};
-    HICON FIcon = nullptr; // owned
+    IconHandle FIcon;
     const TImageList* FIcons = nullptr;
     HMENU FPopupMenu = nullptr;
     UINT_PTR FTimer = 0;
@@ -147,7 +147,7 @@ private:
         ClickHold hold_;
     };
 
-    void setIcon(HICON icon);
+    void setIcon(IconHandle icon);
     void installApplicationNotifications();
 
     TrayShell& application_;

@@ -22,6 +22,13 @@ protected:
                       HBRUSH background = nullptr);
     virtual LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT defaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+    // A member handler as the message crackers of <windowsx.h> call it (HANDLE_WM_...).
+    template <typename Self, typename Result, typename... Arguments>
+    auto crack(Result (Self::*handler)(Arguments...)) {
+        return [self = static_cast<Self*>(this), handler](Arguments... arguments) {
+            return (self->*handler)(arguments...);
+        };
+    }
     // Destroys the system window at once (also called by the destructor).
     void destroyHandle();
 

@@ -3,6 +3,9 @@
 #include "win/Application.h"
 #include "win/Send.h"
 
+#include "core/presentation/Texts.h"
+#include "core/shell/WindowsText.h"
+
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -17,8 +20,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     try {
-        application.title = L"Quillet";
-        application.helpFile = L"Quillet.html";
+        application.title = quillet::windows_text::widen(quillet::texts::programName);
+        application.helpFile = quillet::windows_text::widen(quillet::texts::helpFile);
         application.createForm(Form1);
         application.createForm(AbtForm);
         application.createForm(SndForm);

@@ -27,19 +27,31 @@ public:
     virtual void SetIconIndex(int index) = 0;
 };
 
-// The gateway's address and the link state this copy believes it to be in.
+// The gateway's address, the link state this copy believes it to be in, and the three requests
+// the gateway program takes: its state, dial and hang up.
 class GatewayLink final : public StateReplySink {
 public:
     explicit GatewayLink(GatewayIcon& icon) : icon_(icon) {}
 
-    std::string GatewayHost; // as the user typed it; replies must come from exactly this
-    std::uint8_t GatewayState = gateway_state::offline; // a gateway_state, or 4 to 9
+    // As the user typed it; replies must come from exactly this.
+    const std::string& GatewayHost() const { return host_; }
+    void SetGatewayHost(std::string host) { host_ = std::move(host); }
+    // A gateway_state, or 4 to 9.
+    std::uint8_t GatewayState() const { return state_; }
+
+    // Each sends its request to GatewayHost through `via`; Dial and HangUp mark the state asked
+    // for until the gateway reports again.
+    void Status(TextSender& via) const;
+    void Dial(TextSender& via);
+    void HangUp(TextSender& via);
 
     // Counts only when `sender` equals GatewayHost byte for byte.
     void ApplyStateReply(const std::string& sender, char digit) override;
 
 private:
     GatewayIcon& icon_;
+    std::string host_;
+    std::uint8_t state_ = gateway_state::offline;
 };
 
 } // namespace quillet

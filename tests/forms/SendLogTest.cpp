@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         std::ofstream(app.settingsPath, std::ios::binary)
             << "[MsgBox]\r\nPort=" << freeUdpPort() << "\r\n";
-        link.GatewayHost = "127.0.0.1"; // the status request stays on this computer
+        link.SetGatewayHost("127.0.0.1"); // the status request stays on this computer
         window.FormCreate();
         window.resize(400, 300);
     }

@@ -38,7 +38,7 @@ protected:
     // Opens the Set Gateway box on `stored` and does `act` in it as the user would.
     std::string setGateway(const std::string& stored,
                            const std::function<void(QInputDialog&, QLineEdit&)>& act) {
-        Form1->Link.GatewayHost = stored;
+        Form1->Link.SetGatewayHost(stored);
         QTimer poll;
         QString opened;
         poll.callOnTimeout([&] {
@@ -57,7 +57,7 @@ protected:
         Form1->GatewayClick();
         EXPECT_EQ(opened.toStdString(),
                   QString::fromLocal8Bit(stored.data(), qsizetype(stored.size())).toStdString());
-        return Form1->Link.GatewayHost;
+        return Form1->Link.GatewayHost();
     }
 
     QTemporaryDir folder;
@@ -126,7 +126,7 @@ TEST_F(TrayCommands, SetGatewayChangesTheAddressOnlyWhenTheUserDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(setGateway(c.stored, c.act), c.expected);
-        EXPECT_EQ(Form1->Link.GatewayState, 0) << "setting the address changes no state";
+        EXPECT_EQ(Form1->Link.GatewayState(), 0) << "setting the address changes no state";
     }
     EXPECT_TRUE(app->errors.empty());
 }

@@ -149,19 +149,19 @@ TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
                                            "Help", "Gateway", "Receive", "Exit"}));
     EXPECT_FALSE(itemOf(menu, QStringLiteral("Dial"))->icon().isNull());
 
-    // The gateway's replies and the user's own commands move the item at once; a state changed
-    // otherwise is caught when the desktop is about to show the menu.
-    Form1->Link.GatewayHost = "127.0.0.1";
+    // The gateway's replies and the user's own commands move the item at once, and the desktop's
+    // request to show the menu brings it up to date.
+    Form1->Link.SetGatewayHost("127.0.0.1");
     Form1->Link.ApplyStateReply("127.0.0.1", '1');
     ASSERT_NE(itemOf(menu, QStringLiteral("Hang up")), nullptr);
     itemOf(menu, QStringLiteral("Hang up"))->trigger();
-    EXPECT_EQ(Form1->Link.GatewayState, 2);
+    EXPECT_EQ(Form1->Link.GatewayState(), 2);
     ASSERT_NE(itemOf(menu, QStringLiteral("Working")), nullptr);
     EXPECT_TRUE(itemOf(menu, QStringLiteral("Working"))->icon().isNull());
-    Form1->Link.GatewayState = 0;
+    Form1->Link.ApplyStateReply("127.0.0.1", '0');
     emit menu->aboutToShow();
     itemOf(menu, QStringLiteral("Dial"))->trigger();
-    EXPECT_EQ(Form1->Link.GatewayState, 3);
+    EXPECT_EQ(Form1->Link.GatewayState(), 3);
 
     // The check and the commands are the tray menus' own.
     itemOf(menu, QStringLiteral("Receive"))->trigger();
@@ -175,7 +175,7 @@ TEST_F(Windows, DesktopThatDrawsTheMenuGetsEveryCommandKeptUpToDate) {
 TEST_F(Windows, DesktopMenuCommandThatFailsRaisesAsTheTrayMenusDo) {
     app->notifyIcons.drawsMenus = true;
     start();
-    Form1->Link.GatewayHost = "no such host"; // refused without a lookup
+    Form1->Link.SetGatewayHost("no such host"); // refused without a lookup
     // The signal itself, as the desktop's menu sends it: QAction::trigger() would leave a guard
     // of its own behind when the handler throws through it.
     EXPECT_THROW(emit itemOf(app->notifyIcons.menu, QStringLiteral("Dial"))->triggered(),
@@ -193,7 +193,7 @@ TEST_F(Windows, TrayThatTakesNoMenuLeavesTheMenusToTheProgram) {
 TEST_F(Windows, StartWithoutSettingsUsesTheDefaults) {
     start();
     EXPECT_EQ(SndForm->frameGeometry(), QRect(100, 100, 400, 300));
-    EXPECT_EQ(Form1->Link.GatewayHost, "");
+    EXPECT_EQ(Form1->Link.GatewayHost(), "");
     EXPECT_FALSE(SndForm->isVisible());
     EXPECT_TRUE(SndForm->listening());
 }
@@ -208,7 +208,7 @@ TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
         (QStringList{QStringLiteral("Alpha"), QStringLiteral("mid"), QStringLiteral("zeta")}));
     EXPECT_EQ(dropDownItems(control<QComboBox>(SndForm, "Msg")),
               (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
-    EXPECT_EQ(Form1->Link.GatewayHost, "127.0.0.9");
+    EXPECT_EQ(Form1->Link.GatewayHost(), "127.0.0.9");
 
     EXPECT_FALSE(control<QAction>(SndForm, "SortHosts1")->isChecked())
         << "the marks follow at the first opening";
@@ -373,7 +373,7 @@ TEST(SendWindowAlone, TakesItsGatewayLinkAndReceiveFlagFromItsCreator) {
     RecordingApplication app(settingsFile);
     RecordingGatewayIcon icon;
     quillet::GatewayLink link(icon);
-    link.GatewayHost = "127.0.0.1";
+    link.SetGatewayHost("127.0.0.1");
     bool receive = false;
     {
         TSndForm window(link, [&receive] { return receive; });
@@ -381,7 +381,7 @@ TEST(SendWindowAlone, TakesItsGatewayLinkAndReceiveFlagFromItsCreator) {
         ASSERT_TRUE(window.listening());
         window.SendText("!1", "127.0.0.1");
         ASSERT_TRUE(waitUntil([&] { return !icon.indexes.empty(); }));
-        EXPECT_EQ(link.GatewayState, quillet::gateway_state::online);
+        EXPECT_EQ(link.GatewayState(), quillet::gateway_state::online);
         EXPECT_EQ(icon.indexes, std::vector<int>{quillet::GatewayIcon::onlinePicture});
 
         const auto* log = control<QPlainTextEdit>(&window, "Rx");

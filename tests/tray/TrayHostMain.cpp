@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
 
     QObject owner;
     TImageList ImageList(&owner);
-    ImageList.add(offlinePicture());
-    ImageList.add(onlinePicture());
+    ImageList.add(trayPixmap(TrayPicture::offline, qGuiApp->devicePixelRatio()));
+    ImageList.add(trayPixmap(TrayPicture::online, qGuiApp->devicePixelRatio()));
     QMenu left;
     left.addAction(QStringLiteral("Send Message"));
     left.addSeparator();
