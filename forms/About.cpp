@@ -56,6 +56,7 @@ TAbtForm::TAbtForm() {
     Image1->setGeometry(4, 3, 200, 138);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(makersPicture());
+    Image1->setAccessibleName(QStringLiteral("The maker's picture"));
     addLabel(this, "Label1",
              QStringLiteral("Quillet is free of charge. If you like it, please put a "
                             "link to the maker's web site on your own page."),
