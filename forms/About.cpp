@@ -1,5 +1,6 @@
 #include "forms/About.h"
 
+#include "forms/AccessibleControls.h"
 #include "forms/MakersPicture.h"
 
 #include <QFontMetrics>
@@ -42,6 +43,7 @@ void addLabel(QWidget* parent, const char* name, const QString& text, QRect geom
 } // namespace
 
 TAbtForm::TAbtForm() {
+    installAccessibleControls();
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -1,9 +1,9 @@
 #include "forms/Send.h"
 
+#include "forms/AccessibleControls.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/MenuItem.h"
-#include "forms/NamedComboBox.h"
 #include "forms/SndFormSettings.h"
 
 #include "core/gateway/GatewayLink.h"
@@ -71,7 +71,7 @@ TSndForm::~TSndForm() {
 
 // Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
-    installNamedComboBoxes();
+    installAccessibleControls();
     Rx = new QPlainTextEdit(this);
     Rx->setObjectName(QStringLiteral("Rx"));
     Rx->setReadOnly(true);

@@ -408,8 +408,8 @@ TEST_F(Windows, ScreenReadersHearEachControlByWhatItIsAndHoldsTheTextAsItsValue)
         const auto* label = control<QLabel>(AbtForm, notice);
         EXPECT_EQ(spoken(const_cast<QLabel*>(label)).name, label->text()) << notice;
     }
-    EXPECT_EQ(spoken(SndForm).name, QStringLiteral("Send/Receive Messages"));
-    EXPECT_EQ(spoken(AbtForm).name, QStringLiteral("About"));
+    EXPECT_EQ(spoken(SndForm), (Spoken{QAccessible::Window, "Send/Receive Messages", ""}));
+    EXPECT_EQ(spoken(AbtForm), (Spoken{QAccessible::Window, "About", ""}));
     // The hints stay what the pointer shows.
     EXPECT_EQ(control<QWidget>(SndForm, "ToHost")->toolTip(), QStringLiteral("Enter IP or name"));
 }

@@ -1,4 +1,4 @@
-#include "forms/NamedComboBox.h"
+#include "forms/AccessibleControls.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -60,18 +60,24 @@ private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
 
-QAccessibleInterface* namedComboBox(const QString& className, QObject* object) {
-    auto* box = qobject_cast<QComboBox*>(object);
-    if (className != QLatin1String("QComboBox") || !box || box->accessibleName().isEmpty())
-        return nullptr;
-    return new NamedComboBox(box);
+QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
+    if (auto* box = qobject_cast<QComboBox*>(object);
+        box && className == QLatin1String("QComboBox") && !box->accessibleName().isEmpty())
+        return new NamedComboBox(box);
+    // Asked first under the window's own class, which Qt knows nothing of.
+    if (auto* window = qobject_cast<QWidget*>(object);
+        window && window->windowType() == Qt::Window &&
+        className == QLatin1String(object->metaObject()->className()) &&
+        object->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace
 
-void installNamedComboBoxes() {
+void installAccessibleControls() {
     static const bool installed = [] {
-        QAccessible::installFactory(namedComboBox);
+        QAccessible::installFactory(accessibleControl);
         return true;
     }();
     (void)installed;
