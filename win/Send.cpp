@@ -216,10 +216,14 @@ void TSndForm::Clearreceived1Click() {
     SetWindowTextW(Rx, L"");
 }
 
+// The settings keep the place in screen pixels and the size at 96 pixels per inch, so that a file
+// written on one screen gives the window the same size on a screen of another density.
 quillet::OuterPlace TSndForm::outerPlace() const {
     RECT bounds{};
     GetWindowRect(handle(), &bounds);
-    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    const UINT density = dpi::of(handle());
+    return {bounds.left, bounds.top, dpi::unscale(bounds.right - bounds.left, density),
+            dpi::unscale(bounds.bottom - bounds.top, density)};
 }
 
 void TSndForm::moveOuter(int left, int top) {
@@ -227,7 +231,8 @@ void TSndForm::moveOuter(int left, int top) {
 }
 
 void TSndForm::resizeOuter(int width, int height) {
-    SetWindowPos(handle(), nullptr, 0, 0, width, height,
+    const UINT density = dpi::of(handle());
+    SetWindowPos(handle(), nullptr, 0, 0, dpi::scale(width, density), dpi::scale(height, density),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -300,18 +305,30 @@ void TSndForm::runQueuedCall() {
 }
 
 void TSndForm::layOutControls() {
+    const UINT density = dpi::of(handle());
+    const auto px = [density](int designPixels) { return dpi::scale(designPixels, density); };
     RECT client{};
     GetClientRect(handle(), &client);
     const int w = client.right;
     const int h = client.bottom;
     // A combo box's height includes its drop-down list.
-    const int listHeight = rowHeight + dropDownItems * 16 + 2;
-    MoveWindow(SndBtn, 4, rowTop, 49, rowHeight, TRUE);
-    MoveWindow(ToHost, 56, rowTop, 137, listHeight, TRUE);
-    MoveWindow(Msg, msgLeft, rowTop, std::max(0, w - msgRightGap - msgLeft), listHeight, TRUE);
-    MoveWindow(Bevel1, 0, stripHeight - 2, w, 2, TRUE);
-    MoveWindow(StatusBar, 0, h - statusHeight, w, statusHeight, TRUE);
-    MoveWindow(Rx, 0, stripHeight, w, std::max(0, h - stripHeight - statusHeight), TRUE);
+    const int listHeight = px(rowHeight + dropDownItems * 16 + 2);
+    const int strip = px(stripHeight);
+    const int status = px(statusHeight);
+    MoveWindow(SndBtn, px(4), px(rowTop), px(49), px(rowHeight), TRUE);
+    MoveWindow(ToHost, px(56), px(rowTop), px(137), listHeight, TRUE);
+    MoveWindow(Msg, px(msgLeft), px(rowTop), std::max(0, w - px(msgRightGap) - px(msgLeft)),
+               listHeight, TRUE);
+    MoveWindow(Bevel1, 0, strip - px(2), w, px(2), TRUE);
+    MoveWindow(StatusBar, 0, h - status, w, status, TRUE);
+    MoveWindow(Rx, 0, strip, w, std::max(0, h - strip - status), TRUE);
+}
+
+// The system suggests the place and size at the new density; the controls follow in WM_SIZE.
+void TSndForm::densityChanged(UINT density, LPARAM suggested) {
+    dpi::setChildrenFont(handle(), Application->font(density));
+    dpi::takeSuggestedRect(handle(), suggested);
+    layOutControls();
 }
 
 void TSndForm::runCommand(UINT id) {
@@ -349,6 +366,9 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
         layOutControls();
+        return 0;
+    case WM_DPICHANGED:
+        densityChanged(HIWORD(wParam), lParam);
         return 0;
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == SndBtn && HIWORD(wParam) != BN_CLICKED)
