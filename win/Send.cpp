@@ -72,10 +72,21 @@ void TSndForm::createControls() {
     ToHost = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, ToHostId);
     Msg = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, MsgId);
     SndBtn = createControl(handle(), L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
-    // The tab order is the order of creation among the stops: SndBtn, ToHost, Msg.
-    SetWindowPos(SndBtn, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(ToHost, SndBtn, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(Msg, ToHost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The tab order is the windows' order among the stops: SndBtn, ToHost, Msg. Each box and the
+    // log follows a label of no size: a screen reader names the control after it, and its access
+    // key (Alt+H, Alt+M) moves to the control.
+    HWND previous = HWND_TOP;
+    for (auto [control, label] :
+         {std::pair{SndBtn, L""}, std::pair{ToHost, L"&Host:"}, std::pair{Msg, L"&Message:"},
+          std::pair{Rx, L"Received messages"}}) {
+        if (*label) {
+            HWND name = createControl(handle(), L"STATIC", label, SS_LEFT, 0);
+            SetWindowPos(name, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            previous = name;
+        }
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        previous = control;
+    }
     for (HWND box : {ToHost, Msg})
         SendMessageW(box, CB_SETMINVISIBLE, dropDownItems, 0);
     COMBOBOXINFO msgParts{};
@@ -370,6 +381,15 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         densityChanged(HIWORD(wParam), lParam);
         return 0;
+    case WM_NEXTDLGCTL: {
+        // How the dialog keys move the focus: to the control given, or to the next or previous
+        // stop. A label's access key goes to its label and then on to the next stop.
+        HWND focus = lParam ? reinterpret_cast<HWND>(wParam)
+                            : GetNextDlgTabItem(handle(), GetFocus(), wParam != 0);
+        if (focus)
+            SetFocus(focus);
+        return 0;
+    }
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == SndBtn && HIWORD(wParam) != BN_CLICKED)
             return 0;

@@ -1,6 +1,8 @@
-"""Quillet for Windows (quillet.exe under Wine) at 96, 144 and 192 pixels per inch: the windows
-and their controls scale from their sizes at 96 by the density's ratio. Each density is a prefix
-of its own whose registry says it (Wine gives every monitor that one density)."""
+"""Quillet for Windows (quillet.exe under Wine) for every screen and every user: at 96, 144 and
+192 pixels per inch the windows and their controls scale from their sizes at 96 by the density's
+ratio (each density is a prefix of its own whose registry says it; Wine gives every monitor that
+one density); the Send/Receive window's controls are named for a screen reader, and its access
+keys and tab order work without a mouse."""
 
 import os
 
@@ -73,6 +75,39 @@ class WindowsDensityTest(LabTestCase):
         self.assertEqual([c[1] for c in controls],
                          [(px(4), px(3), px(200), px(138)), (px(208), px(24), px(233), px(48)),
                           (px(200), 0, px(108), px(20)), (px(208), px(88), px(238), px(32))])
+
+    def test_send_window_names_and_keyboard(self):
+        w = self.start_on(2)
+        W, R = self.address(2), self.address(3)
+        peer = self.lab.receiver(self.lab.host(3))
+        ww = w.show_send_window()
+        _, controls = report(w, SEND)
+        # A screen reader names each box and the log after the label just before it, the button
+        # by its text. Wine's Active Accessibility answers those names for the log and the
+        # button; it names no combo box, so for the boxes the labels they follow are checked.
+        labels = [(c[0], controls[i - 1][0], controls[i - 1][4]) for i, c in enumerate(controls)
+                  if c[0] in ('ComboBox', 'Edit')]
+        self.assertEqual(labels, [('ComboBox', 'Static', '&Host:'),
+                                  ('ComboBox', 'Static', '&Message:'),
+                                  ('Edit', 'Static', 'Received messages')])
+        names = {c[0]: c[2] for c in controls}
+        self.assertEqual((names['Button'], names['Edit']), ('Send', 'Received messages'))
+
+        # Alt+H and Alt+M go to the boxes, Alt+S sends.
+        self.lab.display.focus(ww.wid)
+        self.lab.display.key('alt+h')
+        self.lab.display.type(R)
+        self.lab.display.key('alt+m')
+        self.lab.display.type('by keys')
+        self.lab.display.key('alt+s')
+        self.assertEqual(peer.next(), (W, b'by keys'))
+        # From the Send button, Tab goes to the host box, then the message box, then round again.
+        self.lab.display.key('Tab', 'ctrl+a', 'BackSpace')
+        self.lab.display.type(W)
+        self.lab.display.key('Tab')
+        self.lab.display.type('round')
+        self.lab.display.key('Tab', 'Tab', 'Tab', 'Return')
+        ww.wait_logged('%s: round' % W)
 
 
 if __name__ == '__main__':

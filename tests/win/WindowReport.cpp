@@ -25,8 +25,10 @@ std::string field(const std::wstring& text) {
 
 // The accessible object's name and role, as a screen reader asks for them.
 std::pair<std::string, std::string> accessible(HWND window) {
+    // MinGW's import library gives IID_IAccessible a wrong value; the interface's own is right.
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&object))) ||
         !object)
         return {"-", "-"};
