@@ -3,6 +3,7 @@
 #include "core/presentation/Texts.h"
 #include "tray/QtText.h"
 
+#include "forms/AccessibleControls.h"
 #include "forms/MakersPicture.h"
 
 #include <QFontMetrics>
@@ -48,6 +49,7 @@ using quillet::qtText;
 namespace texts = quillet::texts;
 
 TAbtForm::TAbtForm() {
+    installAccessibleControls();
     setWindowTitle(qtText(texts::aboutCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -62,6 +64,7 @@ TAbtForm::TAbtForm() {
     Image1->setGeometry(4, 3, 200, 138);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(makersPicture());
+    Image1->setAccessibleName(QStringLiteral("The maker's picture"));
     addLabel(this, "Label1", qtText(texts::aboutFree), {208, 24, 233, 48}, 13);
     addLabel(this, "Label2", qtText(texts::programName), {200, 0, 108, 20}, 16, true);
     addLabel(this, "Label3", qtText(texts::aboutContact), {208, 88, 238, 32}, 13);

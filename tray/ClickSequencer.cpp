@@ -1,27 +1,19 @@
 #include "tray/ClickSequencer.h"
 
-#include "tray/TrayMessage.h"
+#include "core/shell/TrayMessage.h"
 
 #include <algorithm>
 
 namespace quillet {
 
-namespace {
-
-std::intptr_t down(ClickSequencer::Button button) {
-    return button == ClickSequencer::Button::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-}
-std::intptr_t up(ClickSequencer::Button button) {
-    return button == ClickSequencer::Button::Left ? WM_LBUTTONUP : WM_RBUTTONUP;
-}
-std::intptr_t doubleClick(ClickSequencer::Button button) {
-    return button == ClickSequencer::Button::Left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
-}
-
-} // namespace
-
 ClickSequencer::ClickSequencer(Report report, int doubleClickInterval, AskTime askTime)
-    : report_(std::move(report)), interval_(doubleClickInterval), askTime_(std::move(askTime)) {
+    : interval_(doubleClickInterval), askTime_(std::move(askTime)),
+      hold_(std::move(report), [this](bool run) {
+          if (run)
+              wakeTimer_.start(interval_);
+          else
+              wakeTimer_.stop();
+      }) {
     wakeTimer_.setSingleShot(true);
     QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wake(); });
 }
@@ -31,38 +23,25 @@ std::int32_t ClickSequencer::elapsed(std::uint64_t from, std::uint64_t to) {
 }
 
 void ClickSequencer::press(Button button, std::uint64_t time) {
-    if (held_ && held_->button == button) {
-        const std::int32_t since = elapsed(held_->time, time);
+    if (hold_.held() == button) {
+        const std::int32_t since = elapsed(heldTime_, time);
         if (since >= 0 && since <= interval_) {
-            if (!held_->released)
-                swallowRelease_ = button;
-            held_.reset();
-            wakeTimer_.stop();
-            report_(doubleClick(button));
+            hold_.doubleClick(button);
             return;
         }
     }
-    flush();
-    held_ = Held{button, time, false};
-    wakeTimer_.start(interval_);
+    hold_.press(button);
+    heldTime_ = time;
 }
 
 void ClickSequencer::release(Button button, std::uint64_t) {
-    if (held_ && held_->button == button && !held_->released) {
-        held_->released = true;
-        return;
-    }
-    if (swallowRelease_ == button) {
-        swallowRelease_.reset();
-        return;
-    }
-    report_(up(button));
+    hold_.release(button);
 }
 
 void ClickSequencer::tick(std::uint64_t now) {
-    if (!held_)
+    if (!holding())
         return;
-    const std::int32_t since = elapsed(held_->time, now);
+    const std::int32_t since = elapsed(heldTime_, now);
     if (since > interval_) {
         flush();
         return;
@@ -72,7 +51,7 @@ void ClickSequencer::tick(std::uint64_t now) {
 }
 
 void ClickSequencer::wake() {
-    if (!held_)
+    if (!holding())
         return;
     // Asks again should the answer get lost; an answer that comes sets the timer anew.
     wakeTimer_.start(interval_);
@@ -80,14 +59,7 @@ void ClickSequencer::wake() {
 }
 
 void ClickSequencer::flush() {
-    wakeTimer_.stop();
-    if (!held_)
-        return;
-    const Held held = *held_;
-    held_.reset();
-    report_(down(held.button));
-    if (held.released)
-        report_(up(held.button));
+    hold_.flush();
 }
 
 } // namespace quillet

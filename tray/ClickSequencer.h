@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/presentation/ClickHold.h"
+
 #include <QTimer>
 
 #include <cstdint>
@@ -9,11 +11,8 @@
 namespace quillet {
 
 // Turns the presses and releases of the two buttons on the icon into the mouse messages that the
-// icon reports. A press opens a menu that grabs the pointer, so the second press of a double
-// click would go to that menu: a lone press is therefore held for the double-click interval.
-// When the same button is pressed again within it, only the double click is reported (followed
-// by the release of the second press); otherwise the held press, and its release if that came
-// meanwhile, are reported when the interval ends or when another button is pressed.
+// icon reports, judging double clicks itself: a second press of the same button within the
+// double-click interval is a double click. The hold (ClickHold) decides what is reported.
 //
 // Everything is decided on the clock that stamps the events (the X server's time on X11). The
 // interval ends when that clock says so, not when a timer of ours runs out: a timer only wakes
@@ -22,7 +21,7 @@ namespace quillet {
 // of a time count: the X server's time wraps there, about every 49 days.
 class ClickSequencer final {
 public:
-    enum class Button { Left, Right };
+    using Button = ClickHold::Button;
     using Report = std::function<void(std::intptr_t mouseMessage)>;
     // Asks the events' clock for the time now; the answer is given to tick().
     using AskTime = std::function<void()>;
@@ -38,27 +37,18 @@ public:
     void wake();
     // Reports the held press now, as when its interval ends.
     void flush();
-    bool holding() const { return held_.has_value(); }
+    bool holding() const { return hold_.held().has_value(); }
 
 private:
-    struct Held {
-        Button button;
-        std::uint64_t time;
-        bool released;
-    };
-
     // Milliseconds from `from` to `to` on a clock that wraps at 32 bits; negative when `to` is
     // the earlier.
     static std::int32_t elapsed(std::uint64_t from, std::uint64_t to);
 
-    Report report_;
     int interval_;
     AskTime askTime_;
-    std::optional<Held> held_;
-    // The first press of a double click had not been released when the second came: its
-    // release is swallowed along with it.
-    std::optional<Button> swallowRelease_;
     QTimer wakeTimer_;
+    ClickHold hold_;
+    std::uint64_t heldTime_ = 0; // the held press's
 };
 
 } // namespace quillet

@@ -1,9 +1,9 @@
 #include "tray/SystemTrayIconService.h"
 
+#include "core/shell/TrayMessage.h"
 #include "tray/ClickSequencer.h"
 #include "tray/StatusNotifierHost.h"
 #include "tray/TrayActivation.h"
-#include "tray/TrayMessage.h"
 #include "tray/UtilityWindow.h"
 
 #include <QApplication>

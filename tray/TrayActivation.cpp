@@ -1,6 +1,6 @@
 #include "tray/TrayActivation.h"
 
-#include "tray/TrayMessage.h"
+#include "core/shell/TrayMessage.h"
 
 namespace quillet {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/shell/TrayMessage.h"
 #include "core/shell/TrayMouse.h"
 #include "tray/ApplicationShell.h"
 #include "tray/ImageList.h"
 #include "tray/NotifyEvent.h"
 #include "tray/NotifyIconData.h"
 #include "tray/NotifyIconService.h"
-#include "tray/TrayMessage.h"
 #include "tray/UtilityWindow.h"
 
 #include <QMenu>

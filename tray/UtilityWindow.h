@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tray/TrayMessage.h"
+#include "core/shell/TrayMessage.h"
 
 #include <QObject>
 

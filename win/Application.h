@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/Dpi.h"
 #include "win/GdiHandles.h"
 #include "win/HandOver.h"
 #include "win/Traycomp.h"
@@ -42,7 +43,8 @@ public:
 
     // The window that owns the program's boxes and menus: the main window once it exists.
     HWND handle() const;
-    HFONT font() const { return font_.get(); }
+    // The program's font at a density.
+    HFONT font(UINT dpi) { return fonts_.at(dpi); }
 
     // What the tray icon needs.
     HICON icon() const override { return icon_.get(); }
@@ -65,7 +67,7 @@ private:
 
     std::wstring exeName_;
     std::string settingsFile_;
-    FontHandle font_;
+    dpi::Fonts fonts_{11, FW_NORMAL};
     IconHandle icon_;
     HWND mainWindow_ = nullptr;
     HWND dialogWindow_ = nullptr;

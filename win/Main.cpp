@@ -3,6 +3,7 @@
 #include "core/shell/WindowsText.h"
 #include "win/About.h"
 #include "win/Application.h"
+#include "win/Dpi.h"
 #include "win/GatewayBox.h"
 #include "win/Send.h"
 
@@ -42,7 +43,7 @@ TForm1::TForm1() {
     ImageList.add(quillet::TrayPicture::online);
     for (const auto picture : {quillet::TrayPicture::offline, quillet::TrayPicture::online})
         menuPictures_[static_cast<std::size_t>(picture)] =
-            makeMenuBitmap(ImageList.picture(picture));
+            makeMenuBitmap(quillet::renderTrayPicture(picture, dpi::trayIconSide()));
     createMenus();
     finishTray();
 }

@@ -57,7 +57,7 @@ private:
 
     std::unique_ptr<TTrayComp> Tray;
     MenuHandle PopupL;
-    TImageList ImageList{smallIconSide()};
+    TImageList ImageList;
     MenuHandle PopupR;
     quillet::TrayMenus Menus;
     // The menus' pictures, by quillet::TrayPicture.

@@ -57,13 +57,8 @@ IconHandle makeApplicationIcon(int side) {
     return makeIcon(quillet::renderTrayPicture(quillet::TrayPicture::online, side));
 }
 
-int smallIconSide() {
-    const int side = GetSystemMetrics(SM_CXSMICON);
-    return side > 0 ? side : quillet::trayPictureDesignSide;
-}
-
-IconHandle TImageList::getIcon(int index) const {
+IconHandle TImageList::getIcon(int index, int side) const {
     if (index < 0 || index >= count())
         return IconHandle();
-    return makeIcon(picture(pictures_[static_cast<std::size_t>(index)]));
+    return makeIcon(quillet::renderTrayPicture(pictures_[static_cast<std::size_t>(index)], side));
 }

@@ -2,6 +2,7 @@
 
 #include "core/presentation/Texts.h"
 #include "core/shell/WindowsText.h"
+#include "win/Dpi.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ UINT taskbarCreatedMessage() {
 } // namespace
 
 TTrayComp::TUtilityWindow::TUtilityWindow(TTrayComp& owner)
-    : owner_(owner), hold_([this](LPARAM mouse) { deliver(TrayCallbackMessage, 0, mouse); },
+    : owner_(owner), hold_([this](std::intptr_t mouse) { deliver(TrayCallbackMessage, 0, mouse); },
                            [this](bool run) {
                                if (run)
                                    SetTimer(handle(), holdTimer, GetDoubleClickTime(), nullptr);
@@ -242,7 +243,7 @@ void TTrayComp::ShowMenu() {
 void TTrayComp::SetIconIndex(int value) {
     FIconIndex = value;
     if (FIcons)
-        setIcon(FIcons->getIcon(value));
+        setIcon(FIcons->getIcon(value, dpi::trayIconSide()));
     Update();
 }
 
@@ -260,6 +261,7 @@ void TTrayComp::SetDefaultIcon() {
 }
 
 void TTrayComp::Loaded() {
-    setIcon(FIcons ? FIcons->getIcon(FIconIndex) : IconHandle(CopyIcon(application_.icon())));
+    setIcon(FIcons ? FIcons->getIcon(FIconIndex, dpi::trayIconSide())
+                   : IconHandle(CopyIcon(application_.icon())));
     Update();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/presentation/ClickHold.h"
+#include "core/shell/TrayMessage.h"
 #include "core/shell/TrayMouse.h"
-#include "win/ClickHold.h"
 #include "win/Pictures.h"
 #include "win/Window.h"
 
@@ -19,13 +20,7 @@ using enum quillet::TTrayCompButtonClick;
 // An event handler; called with the object that raises the event.
 using TNotifyEvent = std::function<void(void* sender)>;
 
-// A message as the icon's hidden window gets it: number, two parameters and the answer.
-struct TMessage {
-    UINT Msg = 0;
-    WPARAM WParam = 0;
-    LPARAM LParam = 0;
-    LRESULT Result = 0;
-};
+using quillet::TMessage;
 
 // The callback message number of the icon's hidden window.
 inline constexpr UINT TrayCallbackMessage = WM_USER + 100;
@@ -144,7 +139,7 @@ private:
         void deliver(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 
         TTrayComp& owner_;
-        ClickHold hold_;
+        quillet::ClickHold hold_;
     };
 
     void setIcon(IconHandle icon);

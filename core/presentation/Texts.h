@@ -37,6 +37,9 @@ inline constexpr std::string_view aboutFree =
     "put a link to the maker's web site on your own page.";
 inline constexpr std::string_view aboutContact =
     "Found a fault, or like the program? Write to the maker at quillet@example.org.";
+// The Windows build's line, short enough to be whole in its font at every density.
+inline constexpr std::string_view aboutContactShort =
+    "Found a fault, or like the program? Write to quillet@example.org.";
 
 // The tray icon's errors.
 inline constexpr std::string_view applicationError = "Application Error";

@@ -22,6 +22,7 @@ enum TTrayCompButtonClick : std::uint8_t {
 #ifndef _WIN32
 // Mouse actions as the shell reports them in the LParam of the icon's callback message, with
 // the numbers and names that Windows gives them.
+inline constexpr std::intptr_t WM_MOUSEMOVE = 512;
 inline constexpr std::intptr_t WM_LBUTTONDOWN = 513;
 inline constexpr std::intptr_t WM_LBUTTONUP = 514;
 inline constexpr std::intptr_t WM_LBUTTONDBLCLK = 515;

@@ -1,5 +1,5 @@
 #include "tray/ClickSequencer.h"
-#include "tray/TrayMessage.h"
+#include "core/shell/TrayMessage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

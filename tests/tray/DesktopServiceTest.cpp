@@ -1,8 +1,8 @@
+#include "core/shell/TrayMessage.h"
 #include "tray/ClickSequencer.h"
 #include "tray/DesktopNotifyIconService.h"
 #include "tray/SystemTrayIconService.h"
 #include "tray/TrayActivation.h"
-#include "tray/TrayMessage.h"
 #include "tray/XEmbedTrayService.h"
 
 #include <gtest/gtest.h>

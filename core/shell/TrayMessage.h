@@ -14,9 +14,12 @@ struct TMessage {
     std::intptr_t Result = 0;
 };
 
+#ifndef _WIN32
+// The window messages that the tray component answers, with the numbers that Windows gives them.
 inline constexpr std::uint32_t WM_NULL = 0;
 inline constexpr std::uint32_t WM_QUERYENDSESSION = 17;
 inline constexpr std::uint32_t WM_ENDSESSION = 22;
 inline constexpr std::uint32_t WM_USER = 1024;
+#endif
 
 } // namespace quillet

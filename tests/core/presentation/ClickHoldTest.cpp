@@ -1,4 +1,6 @@
-#include "win/ClickHold.h"
+#include "core/presentation/ClickHold.h"
+
+#include "core/shell/TrayMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +8,23 @@
 
 namespace {
 
+using namespace quillet;
+
 // What the shell reports (0 where the double-click time runs out) and what the icon gets.
 struct Case {
     const char* name;
-    std::vector<LPARAM> shell; // 0 stands for the hold's timer firing
-    std::vector<LPARAM> icon;
+    std::vector<std::intptr_t> shell; // 0 stands for the hold's timer firing
+    std::vector<std::intptr_t> icon;
 };
 
 class ClickHoldTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ClickHoldTest, ReportsWhatTheIconShouldAnswer) {
-    std::vector<LPARAM> reported;
+    std::vector<std::intptr_t> reported;
     bool timerRunning = false;
-    ClickHold hold([&](LPARAM mouse) { reported.push_back(mouse); },
-                   [&](bool run) { timerRunning = run; });
-    for (const LPARAM message : GetParam().shell) {
+    quillet::ClickHold hold([&](std::intptr_t mouse) { reported.push_back(mouse); },
+                            [&](bool run) { timerRunning = run; });
+    for (const std::intptr_t message : GetParam().shell) {
         if (message == 0) {
             ASSERT_TRUE(timerRunning) << "the timer fired without running";
             hold.flush();
@@ -32,9 +36,9 @@ TEST_P(ClickHoldTest, ReportsWhatTheIconShouldAnswer) {
     EXPECT_FALSE(timerRunning) << "a hold outlived its sequence";
 }
 
-constexpr LPARAM ld = WM_LBUTTONDOWN, lu = WM_LBUTTONUP, ldbl = WM_LBUTTONDBLCLK;
-constexpr LPARAM rd = WM_RBUTTONDOWN, ru = WM_RBUTTONUP, rdbl = WM_RBUTTONDBLCLK;
-constexpr LPARAM move = WM_MOUSEMOVE, timeUp = 0;
+constexpr std::intptr_t ld = WM_LBUTTONDOWN, lu = WM_LBUTTONUP, ldbl = WM_LBUTTONDBLCLK;
+constexpr std::intptr_t rd = WM_RBUTTONDOWN, ru = WM_RBUTTONUP, rdbl = WM_RBUTTONDBLCLK;
+constexpr std::intptr_t move = WM_MOUSEMOVE, timeUp = 0;
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ClickHoldTest,
@@ -46,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OtherButtonFlushesTheHeldPress", {ld, lu, rd, timeUp}, {ld, lu, rd}},
         Case{"TwoSlowClicksAreTwoPresses", {ld, lu, timeUp, ld, lu, timeUp}, {ld, lu, ld, lu}},
         Case{"DoubleClickOfTheOtherButtonFlushesFirst", {ld, rdbl}, {ld, rdbl}},
-        Case{"MovesPassStraightThrough", {move, ld, move, timeUp}, {move, move, ld}}),
+        Case{"MovesPassStraightThrough", {move, ld, move, timeUp}, {move, move, ld}},
+        Case{"FirstReleaseAfterTheDoubleClickGoesWithIt", {ld, ldbl, lu, lu}, {ldbl, lu}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
