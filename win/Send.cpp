@@ -2,7 +2,6 @@
 
 #include "win/Application.h"
 #include "win/LocalText.h"
-#include "win/LogView.h"
 #include "win/Main.h"
 #include "win/SndFormSettings.h"
 
@@ -29,6 +28,7 @@ constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
 constexpr UINT refreshMessage = WM_APP + 2;
 constexpr UINT queuedCallMessage = WM_APP + 3;
+constexpr UINT_PTR refreshTimer = 1;
 constexpr UINT_PTR msgEditSubclass = 1;
 } // namespace
 
@@ -54,16 +54,15 @@ TSndForm::TSndForm()
 TSndForm::~TSndForm() {
     IdUDPServer1.reset();
     IdUDPClient1.reset();
+    logView_.reset();
     destroyHandle();
     DestroyMenu(EditPopup1);
-    if (logBackground_)
-        DeleteObject(logBackground_);
 }
 
 void TSndForm::createControls() {
-    Rx = createControl(handle(), L"EDIT", nullptr, log_view::style, RxId, WS_EX_CLIENTEDGE);
-    log_view::prepare(Rx);
-    logBackground_ = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    logView_ =
+        std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())), log_);
+    Rx = logView_->handle();
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
     SendMessageW(StatusBar, SB_SIMPLE, TRUE, 0);
@@ -224,7 +223,7 @@ void TSndForm::SortMessages1Click() {
 
 void TSndForm::Clearreceived1Click() {
     log_.clear();
-    SetWindowTextW(Rx, L"");
+    logView_->clear();
 }
 
 // The settings keep the place in screen pixels and the size at 96 pixels per inch, so that a file
@@ -292,8 +291,14 @@ void TSndForm::scheduleRefresh() {
 // The log takes a burst of lines in one insertion; the status text, the host box and the raising
 // of the window take the last value the burst gave them.
 void TSndForm::refresh() {
+    KillTimer(handle(), refreshTimer);
+    if (const auto delay =
+            pacing_.delayBeforeRefresh(quillet::RefreshPacing::Clock::now(), log_.waitingLines())) {
+        SetTimer(handle(), refreshTimer, static_cast<UINT>(delay->count()), nullptr);
+        return;
+    }
     auto changes = std::exchange(pending_, {});
-    log_view::show(Rx, log_.takeUpdate());
+    logView_->logChanged(log_.takeUpdate());
     if (changes.status)
         SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,
                      reinterpret_cast<LPARAM>(fromLocalText(*changes.status).c_str()));
@@ -313,6 +318,21 @@ void TSndForm::runQueuedCall() {
     const auto call = std::move(queuedCalls_.front());
     queuedCalls_.pop_front();
     call();
+}
+
+// The keyboard goes back to the control that had it when the window was left, and on the first
+// activation to the first control in the tab order.
+void TSndForm::activated(bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(handle(), focus))
+            focused_ = focus;
+        return;
+    }
+    if (!focused_ || !IsWindow(focused_) || !IsChild(handle(), focused_))
+        focused_ = GetNextDlgTabItem(handle(), nullptr, FALSE);
+    if (focused_)
+        SetFocus(focused_);
 }
 
 void TSndForm::layOutControls() {
@@ -410,12 +430,16 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return defaultHandler(message, wParam, lParam);
-    case WM_CTLCOLORSTATIC: // the read-only log keeps a window's colour
-        if (reinterpret_cast<HWND>(lParam) == Rx) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(logBackground_);
-        }
-        return defaultHandler(message, wParam, lParam);
+    case WM_ACTIVATE:
+        activated(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_SETFOCUS:
+        activated(true);
+        return 0;
+    case WM_TIMER:
+        if (wParam == refreshTimer)
+            refresh();
+        return 0;
     case WM_CLOSE:
         // A save that fails throws, and the window stays open.
         FormClose();
