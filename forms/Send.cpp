@@ -41,9 +41,6 @@ constexpr int statusHeight = 21;
 constexpr int msgLeft = 200;
 constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
-constexpr qint64 refreshInterval = 16; // milliseconds: about one frame
-// More lines than this waiting at once means a flood, not a conversation.
-constexpr qsizetype floodLines = 8;
 } // namespace
 
 TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag)
@@ -247,10 +244,8 @@ void TSndForm::setMessageText(const std::string& text) {
 // The message logic's changes to the window are collected as each datagram is handled and reach
 // the widgets together: the log takes a burst of lines in one insertion, and the status text, the
 // host box and the raising of the window are set once, to the last value the burst gave them.
-// Nothing is painted in between, so the user sees the same window. A message is shown at the next
-// turn of the event loop; only in a flood, when many lines wait at once, are the widgets refreshed
-// (and so repainted) at most once a frame, leaving the main thread to the datagrams. A few lines
-// together are no flood: holding them back would only make a conversation wait.
+// Nothing is painted in between, so the user sees the same window. When that happens is the
+// pacing's to say.
 void TSndForm::scheduleRefresh() {
     if (pending_.scheduled)
         return;
@@ -259,12 +254,11 @@ void TSndForm::scheduleRefresh() {
 }
 
 void TSndForm::refresh() {
-    const qint64 sinceLast = lastRefresh_.isValid() ? lastRefresh_.elapsed() : refreshInterval;
-    if (sinceLast < refreshInterval && log_.waitingLines() > floodLines) {
-        QTimer::singleShot(refreshInterval - sinceLast, this, &TSndForm::refresh);
+    if (const auto delay =
+            pacing_.delayBeforeRefresh(quillet::RefreshPacing::Clock::now(), log_.waitingLines())) {
+        QTimer::singleShot(*delay, this, &TSndForm::refresh);
         return;
     }
-    lastRefresh_.start();
     auto changes = std::exchange(pending_, {});
     showLogUpdate(log_.takeUpdate());
     if (changes.status)
