@@ -60,7 +60,8 @@ TSndForm::~TSndForm() {
 }
 
 void TSndForm::createControls() {
-    logView_ = std::make_unique<LogView>(handle(), RxId, Application->font(), log_);
+    logView_ =
+        std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())), log_);
     Rx = logView_->handle();
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
