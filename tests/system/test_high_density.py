@@ -1,9 +1,11 @@
 """Quillet on a screen of twice the usual density (QT_SCALE_FACTOR=2), in an X11 tray whose panel
-is twice as high: the icon takes a slot of twice the size and shows its picture there whole, on
-the tray's background, as large as a copy at the usual density shows it in its slot."""
+is twice as high, beside a copy at the usual density: the icon takes a slot of twice the size and
+shows its picture there whole, twice as large; the Send/Receive window is twice the size and drawn
+at its density, not stretched."""
 
 from labkit import case, proc
 from labkit.case import LabTestCase
+from labkit.display import Geometry
 from labkit.program import OFFLINE_MARK
 
 PANEL = (0xdd, 0xdd, 0xdd)
@@ -59,6 +61,18 @@ class HighDensityTest(LabTestCase):
         # Four times the pixels: the picture is twice as wide and twice as high, and whole. A slot
         # asked for in Qt's pixels, not the screen's, left its right half to the panel.
         self.assertAlmostEqual(drawn_twice / drawn_once, 4, delta=0.4)
+
+        # Each window comes up as a message arrives.
+        self.send_from(2, b'hello', self.address(3))
+        self.send_from(3, b'hello', self.address(2))
+        g1, g2 = usual.send_window().geometry(), dense.send_window().geometry()
+        self.assertEqual((g2.width, g2.height), (2 * g1.width, 2 * g1.height))
+        # The Send button, 49 x 21 at 4, 8 in the window, read at each density.
+        once = self.lab.display.pixels(Geometry(g1.x + 4, g1.y + 8, 49, 21))
+        twice = self.lab.display.pixels(Geometry(g2.x + 8, g2.y + 16, 98, 42))
+        stretched = [[p for p in row for _ in range(2)] for row in once for _ in range(2)]
+        self.assertNotEqual(twice, stretched, 'the button drawn at the usual density, stretched')
+        self.assertGreater(len(set(p for row in twice for p in row)), 8, 'the button is blank')
 
 
 if __name__ == '__main__':
