@@ -31,18 +31,23 @@ print(json.dumps([node(app) for app in pyatspi.Registry.getDesktop(0)
                   if app is not None and app.get_process_id() == int(sys.argv[1])]))
 '''
 
-# Prints, a line each, (role, name, checked) of every object that takes the focus, as a screen reader
-# announces it: so menus, which are no part of the tree, are heard as the user moves in them.
+# Prints, a line each, what a screen reader is told as it happens: ('focus', role, name, checked)
+# of each object that takes the focus, so menus, which are no part of the tree, are heard as the
+# user moves in them; ('name', role, name) of each object whose name changes.
 LISTENER = r'''
 import json, sys
 import pyatspi
 
-def focused(event):
-    if event.detail1:
-        checked = event.source.getState().contains(pyatspi.STATE_CHECKED)
-        print(json.dumps([event.source.getRoleName(), event.source.name, checked]), flush=True)
+def told(event):
+    source = event.source
+    if event.type.startswith('object:state-changed:focused') and event.detail1:
+        checked = source.getState().contains(pyatspi.STATE_CHECKED)
+        print(json.dumps(['focus', source.getRoleName(), source.name, checked]), flush=True)
+    elif event.type.startswith('object:property-change:accessible-name'):
+        print(json.dumps(['name', source.getRoleName(), source.name]), flush=True)
 
-pyatspi.Registry.registerEventListener(focused, 'object:state-changed:focused')
+pyatspi.Registry.registerEventListener(told, 'object:state-changed:focused',
+                                       'object:property-change:accessible-name')
 print('listening', flush=True)
 pyatspi.Registry.start()
 '''
@@ -105,8 +110,19 @@ class ScreenReaderTest(LabTestCase):
     def test_every_control_is_heard_by_its_role_and_its_name(self):
         q = self.start_on(2, environment=dict(self.session, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1'))
         q.tray_picture()
+        heard = os.path.join(self.lab.workdir, 'heard.txt')
+        with open(heard, 'w') as out:
+            listener = self.host.spawn(['/usr/bin/python3', '-c', LISTENER], env=self.session,
+                                       stdout=out)
+        self.addCleanup(proc.stop, listener)
+        told = lambda: [tuple(json.loads(line)) for line in read_lines(heard) if line[0] == '[']
+        proc.wait_until(lambda: 'listening\n' in read_lines(heard), 'the listener')
         self.send_from(3, b'Lunch at noon?', self.address(2))
         q.send_window().wait_logged('%s: Lunch at noon?' % self.address(3))
+        # The new status is told as it comes, as a screen reader announces it.
+        status = ('name', 'status bar', 'Message Received from %s' % self.address(3))
+        proc.wait_until(lambda: status in told(), 'a screen reader to hear the status',
+                        describe=told)
 
         window = self.window(q, 'frame', 'Send/Receive Messages')
         # The host box by its hint, not by the sender's address it now holds.
@@ -123,21 +139,13 @@ class ScreenReaderTest(LabTestCase):
         self.assertCountEqual(shown(about), [('label', 'Quillet'), ('image', "The maker's picture")]
                               + [('label', text) for text in ABOUT_NOTICES])
 
-        heard = os.path.join(self.lab.workdir, 'focus.txt')
-        with open(heard, 'w') as out:
-            listener = self.host.spawn(['/usr/bin/python3', '-c', LISTENER], env=self.session,
-                                       stdout=out)
-        self.addCleanup(proc.stop, listener)
-        focus = lambda: [tuple(json.loads(line)) for line in read_lines(heard) if line[0] == '[']
-        proc.wait_until(lambda: 'listening\n' in read_lines(heard), 'the listener')
         menu = q.open_tray_menu(3)
         self.lab.display.key(*['Down'] * 5)
-        items = [('menu item', 'About', False), ('menu item', 'Help', False),
-                 ('menu item', 'Gateway', False), ('menu item', 'Receive', True),
-                 ('menu item', 'Exit', False)]
-        proc.wait_until(lambda: all(item in focus() for item in items),
-                        'a screen reader to hear each item of the right menu',
-                        describe=focus)
+        items = [('focus', 'menu item', 'About', False), ('focus', 'menu item', 'Help', False),
+                 ('focus', 'menu item', 'Gateway', False),
+                 ('focus', 'menu item', 'Receive', True), ('focus', 'menu item', 'Exit', False)]
+        proc.wait_until(lambda: all(item in told() for item in items),
+                        'a screen reader to hear each item of the right menu', describe=told)
         q.dismiss(menu)
 
         q.choose_from_tray_menu(3, 3)  # Gateway
