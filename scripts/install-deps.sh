@@ -20,6 +20,8 @@ test_packages=(
     clang libclang-rt-14-dev
     # the Windows build and its tests: MinGW-w64 (posix threads), GoogleTest's sources, Wine
     g++-mingw-w64-x86-64-posix googletest wine wine64
+    # the Windows installer, its icon and signing, and the release manifests' offline check
+    nsis icoutils osslsigncode openssl python3-jsonschema python3-yaml
     # system tests: the user's hands and eyes, and real peers
     xdotool x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
     # system tests of bad moments: a save held in a system call, an immutable folder
