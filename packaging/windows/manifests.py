@@ -92,6 +92,10 @@ def write(args):
         'installer': dict(common, InstallerType='nullsoft',
                           InstallModes=['interactive', 'silent', 'silentWithProgress'],
                           UpgradeBehavior='install',
+                          # The installer's own exit statuses (packaging/windows/quillet.nsi).
+                          ExpectedReturnCodes=[
+                              {'InstallerReturnCode': 2, 'ReturnResponse': 'invalidParameter'},
+                              {'InstallerReturnCode': 3, 'ReturnResponse': 'packageInUse'}],
                           AppsAndFeaturesEntries=[{'DisplayName': 'Quillet',
                                                    'Publisher': publisher,
                                                    'DisplayVersion': version,

@@ -88,6 +88,24 @@ Var Port
     ${EndIf}
 !macroend
 
+; Windows keeps a running program's file from being written: a Quillet still running from
+; $INSTDIR would keep its old quillet.exe (or be half removed). The user is asked to end it; a
+; silent run ends with exit status 3 and changes nothing.
+!define EXIT_PROGRAM_RUNNING 3
+!macro WaitUntilNotRunning
+    ${If} ${FileExists} "$INSTDIR\quillet.exe"
+    program_running_retry:
+        ClearErrors
+        FileOpen $0 "$INSTDIR\quillet.exe" a
+        ${If} ${Errors}
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running from $INSTDIR. End it (right click on its icon in the notification area, then Exit) and choose Retry." /SD IDCANCEL IDRETRY program_running_retry
+            SetErrorLevel ${EXIT_PROGRAM_RUNNING}
+            Quit
+        ${EndIf}
+        FileClose $0
+    ${EndIf}
+!macroend
+
 ; The firewall through netsh, which every Windows since Vista has; its output goes to the
 ; details. A rule that cannot be made is reported and the installation goes on: Quillet then
 ; works as the zip does, with the firewall's own prompt at its first start.
@@ -101,6 +119,7 @@ Var Port
 
 Section "Quillet" SecProgram
     SectionIn RO
+    !insertmacro WaitUntilNotRunning
     SetOutPath "$INSTDIR"
     File "${BINDIR}\quillet.exe"
     File "${BINDIR}\Quillet.html"
@@ -199,6 +218,7 @@ Function .onInit
 FunctionEnd
 
 Section "Uninstall"
+    !insertmacro WaitUntilNotRunning
     Delete /REBOOTOK "$INSTDIR\quillet.exe"
     Delete "$INSTDIR\Quillet.html"
     Delete "$INSTDIR\uninstall.exe"
