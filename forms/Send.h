@@ -2,6 +2,7 @@
 
 #include "core/messaging/MessageExchange.h"
 #include "core/messaging/ReceivedLog.h"
+#include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 #include "core/settings/SendFormSettingsOf.h"
@@ -9,7 +10,6 @@
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -126,7 +126,7 @@ private:
         bool bringToFront = false;
         bool scheduled = false;
     } pending_;
-    QElapsedTimer lastRefresh_;
+    quillet::RefreshPacing pacing_;
 };
 
 extern TSndForm* SndForm;

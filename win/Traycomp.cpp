@@ -1,5 +1,7 @@
 #include "win/Traycomp.h"
 
+#include "win/Dpi.h"
+
 #include <algorithm>
 
 namespace {
@@ -238,7 +240,7 @@ void TTrayComp::ShowMenu() {
 void TTrayComp::SetIconIndex(int value) {
     FIconIndex = value;
     if (FIcons)
-        setIcon(FIcons->getIcon(value));
+        setIcon(FIcons->getIcon(value, dpi::trayIconSide()));
     Update();
 }
 
@@ -256,6 +258,7 @@ void TTrayComp::SetDefaultIcon() {
 }
 
 void TTrayComp::Loaded() {
-    setIcon(FIcons ? FIcons->getIcon(FIconIndex) : CopyIcon(application_.icon()));
+    setIcon(FIcons ? FIcons->getIcon(FIconIndex, dpi::trayIconSide())
+                   : CopyIcon(application_.icon()));
     Update();
 }
