@@ -2,7 +2,9 @@
 192 pixels per inch the windows and their controls scale from their sizes at 96 by the density's
 ratio (each density is a prefix of its own whose registry says it; Wine gives every monitor that
 one density); the Send/Receive window's controls are named for a screen reader, and its access
-keys and tab order work without a mouse."""
+keys and tab order work without a mouse; the tray icon chosen from the keyboard opens its menus at
+the icon (Wine's shell offers no keyboard in its notification area, so a tool of the tests sends
+the callbacks that Windows' shell sends then)."""
 
 import os
 
@@ -32,7 +34,7 @@ def report(copy, caption):
     return tuple(int(v) for v in head[1:]), children
 
 
-class WindowsDensityTest(LabTestCase):
+class WindowsAccessTest(LabTestCase):
     HOSTS = 3
     WINDOWS = True
 
@@ -108,6 +110,31 @@ class WindowsDensityTest(LabTestCase):
         self.lab.display.type('round')
         self.lab.display.key('Tab', 'Tab', 'Tab', 'Return')
         ww.wait_logged('%s: round' % W)
+
+    def shell_key(self, copy, what, x, y):
+        copy.host.run([WINE, copy.tool('tray_callback.exe'), what, str(x), str(y)],
+                      env=copy.wine_env(), timeout=60)
+
+    def test_tray_menus_from_the_keyboard(self):
+        w = self.start_on(2)
+        w.tray_picture()
+        # The pointer rests far from where the shell says the icon is: each menu opens at the
+        # icon, not at the pointer.
+        self.lab.display.move_to(5, 700)
+        menu = w.open_menu(lambda: self.shell_key(w, 'select', 300, 200), 'the left menu')
+        g = self.lab.display.geometry(menu)
+        self.assertEqual((g.x, g.y), (300, 200))
+        # Under Wine the X server's keyboard stays where it was; Windows' shell hands over the
+        # foreground with the key that chose the icon.
+        self.lab.display.focus(menu)
+        w.choose(menu, 1)  # Send Message
+        w.send_window()
+        menu = w.open_menu(lambda: self.shell_key(w, 'menu', 320, 210), 'the right menu')
+        g = self.lab.display.geometry(menu)
+        self.assertEqual((g.x, g.y), (320, 210))
+        self.lab.display.focus(menu)
+        w.choose(menu, 1)  # About
+        proc.wait_until(lambda: w.windows('About'), 'the About window')
 
 
 if __name__ == '__main__':
