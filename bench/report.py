@@ -439,8 +439,9 @@ def main():
                     spread(held), AIM_SHARE,
                     'met' if held and min(held) >= AIM_SHARE else 'not met'), '']
         plain_seconds, lag, plain_taken, sent = log['lag']
-        out += ['A flood of %d short datagrams, unpaced, from one test host; then one message '
-                'from another. The plain loop took %d of the flood in %.2f s (first datagram to '
+        out += ['A flood of %d short datagrams, unpaced, from one test host; then a message '
+                'from another, sent again every 10 ms until it shows (a socket still full drops '
+                'it, as it would drop a user\'s message). The plain loop took %d of the flood in %.2f s (first datagram to '
                 'last). Quillet showed the next message\'s line %.2f s after the flood\'s last '
                 'datagram: **%.2f x** the plain loop\'s time; aim at most %.1f x: %s.' % (
                     sent, plain_taken, plain_seconds, lag, lag / plain_seconds, AIM_LAG_X,
