@@ -3,7 +3,8 @@ for the Linux program and, with a Windows build, for quillet.exe under Wine; and
 build the window's log under Wine against a plain Winsock loop in the same Wine: the share it
 logs at each rate, and how soon after a flood the next message from another host is in the log.
 
-    flood_bench.py QUILLET BENCH_DIR [--windows WIN_BUILD_DIR WINE_CACHE] [--memory-only|--log-only]
+    flood_bench.py QUILLET BENCH_DIR [--windows WIN_BUILD_DIR WINE_CACHE]
+                   [--memory-only | --log-only | --lag-only]
 
 BENCH_DIR holds flood_sender (the release build's bench folder); WIN_BUILD_DIR is the Windows
 build, with bin/quillet.exe, bench/log_probe.exe and bench/winsock_receive_bench.exe. Each copy
@@ -27,6 +28,8 @@ FLOOD = 1000000
 KINDS = ('short', 'control', 'long', 'combining', 'random')
 WINE_RATES = (2000, 4000, 6000, 8000, 10000, 12000)
 LAG_FLOOD = 100000
+# A second at each rate, but never more lines than the log keeps (10,000), which would cap the count.
+RATE_LINES = 9000
 SETTLE_SECONDS = 3
 
 
@@ -143,13 +146,17 @@ class Bench:
     def wine_log(self):
         """{'rates': [(rate, sent, plain taken, logged)], 'lag': (plain seconds, lag seconds,
         plain taken, sent)}."""
+        return {'rates': self.wine_rates(), 'lag': self.wine_lag()}
+
+    def wine_rates(self):
         copy = self.lab.quillet(self.receiver, {'DUN': {'Gateway': '127.0.0.1'}}, windows=True)
         rates = []
         for rate in WINE_RATES:
-            plain, _ = self.plain_loop(copy, rate, 'short', rate)
+            count = min(rate, RATE_LINES)
+            plain, _ = self.plain_loop(copy, count, 'short', rate)
             copy = self.start(True)
             try:
-                sent = self.send(self.flooder, rate, 'short', rate)
+                sent = self.send(self.flooder, count, 'short', rate)
                 wait_quiet(self.receiver, copy.pid)
                 logged = int(self.probe(copy, 'count', ': flood '))
             finally:
@@ -157,27 +164,36 @@ class Bench:
             rates.append((rate, sent, plain, logged))
             print('wine log at %d/s: %d sent, plain loop took %d, the log shows %d (%.3f x)'
                   % (rate, sent, plain, logged, logged / plain if plain else 0), flush=True)
+        return rates
 
+    def wine_lag(self):
+        copy = self.lab.quillet(self.receiver, {'DUN': {'Gateway': '127.0.0.1'}}, windows=True)
         plain_taken, plain_seconds = self.plain_loop(copy, LAG_FLOOD, 'short', 0)
         copy = self.start(True)
         try:
-            line = '%s: flood %014d' % (self.other.address, 0)
             watcher = self.receiver.spawn(
-                self.wine_tool(copy, 'log_probe.exe', 'wait', self.other.address, line),
+                self.wine_tool(copy, 'log_probe.exe', 'wait', self.other.address,
+                               '%s: flood ' % self.other.address),
                 env=copy.wine_env(), stdout=subprocess.PIPE)
             time.sleep(2)  # the probe has found the window and watches the host box
             sent = self.send(self.flooder, LAG_FLOOD, 'short')
             flood_end = time.time()
-            self.send(self.other, 1, 'short')
-            out = watcher.stdout.read().decode()
-            watcher.wait(600)
+            # The next message, sent again every 10 ms: a full socket drops what comes, as it
+            # would drop a user's message, who would send it again.
+            again = self.other.spawn([self.sender, self.receiver.address, str(PORT), '100000',
+                                      'short', '100'])
+            try:
+                out = watcher.stdout.read().decode()
+                watcher.wait(600)
+            finally:
+                proc.stop(again)
             lag = float(re.search(r'seen ([\d.]+)', out).group(1)) - flood_end
         finally:
             self.end(copy)
         print('wine flood of %d: plain loop took %d in %.3f s; the next message logged %.3f s '
               'after the flood (%.2f x)' % (sent, plain_taken, plain_seconds, lag,
                                              lag / plain_seconds), flush=True)
-        return {'rates': rates, 'lag': (plain_seconds, lag, plain_taken, sent)}
+        return plain_seconds, lag, plain_taken, sent
 
 
 def main():
@@ -190,11 +206,13 @@ def main():
     bench = Bench(quillet, bench_dir, windows_dir, wine_cache)
     bench.lab.up()
     try:
-        if '--log-only' not in args:
+        if '--lag-only' in args:
+            bench.wine_lag()
+        elif '--log-only' not in args:
             bench.memory(False)
             if windows_dir:
                 bench.memory(True)
-        if windows_dir and '--memory-only' not in args:
+        if windows_dir and '--memory-only' not in args and '--lag-only' not in args:
             bench.wine_log()
     finally:
         bench.lab.down()

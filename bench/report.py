@@ -223,7 +223,12 @@ def settings_figures(build):
 def wine_lines():
     lines = []
     for script in ('run-wine-receive-bench.sh', 'run-wine-startup-bench.sh'):
-        out = run([os.path.join(HERE, script)])
+        try:
+            out = run([os.path.join(HERE, script)])
+        except subprocess.CalledProcessError as error:
+            # One benchmark that fails leaves the others' figures standing.
+            out = '%s failed (exit status %d); its figures are missing from this run' % (
+                script, error.returncode)
         lines += ['    ' + line for line in out.splitlines() if line.strip()]
     return lines
 
@@ -423,9 +428,10 @@ def main():
                 'quillet.exe on a test host under Wine against a plain Winsock `recvfrom` loop '
                 '(`bench/wine/winsock_receive_bench.cpp --listen`, with the program\'s receive '
                 'buffer) in the same Wine, each taking the same paced stream of 20-byte '
-                'datagrams for a second from another test host. For Quillet the count is of the '
+                'datagrams for a second (at most %d datagrams, fewer than the log keeps) from '
+                'another test host. For Quillet the count is of the '
                 'lines in its window\'s log, read from the log control by '
-                '`bench/wine/log_probe.cpp`.', '',
+                '`bench/wine/log_probe.cpp`.' % flood_bench.RATE_LINES, '',
                 '| offered /s | sent | plain loop took | Quillet logged | x plain |',
                 '|---:|---:|---:|---:|---:|']
         held = []
@@ -439,8 +445,9 @@ def main():
                     spread(held), AIM_SHARE,
                     'met' if held and min(held) >= AIM_SHARE else 'not met'), '']
         plain_seconds, lag, plain_taken, sent = log['lag']
-        out += ['A flood of %d short datagrams, unpaced, from one test host; then one message '
-                'from another. The plain loop took %d of the flood in %.2f s (first datagram to '
+        out += ['A flood of %d short datagrams, unpaced, from one test host; then a message '
+                'from another, sent again every 10 ms until it shows (a socket still full drops '
+                'it, as it would drop a user\'s message). The plain loop took %d of the flood in %.2f s (first datagram to '
                 'last). Quillet showed the next message\'s line %.2f s after the flood\'s last '
                 'datagram: **%.2f x** the plain loop\'s time; aim at most %.1f x: %s.' % (
                     sent, plain_taken, plain_seconds, lag, lag / plain_seconds, AIM_LAG_X,

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 
 namespace {
@@ -64,6 +65,11 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     if (auto* box = qobject_cast<QComboBox*>(object);
         box && className == QLatin1String("QComboBox") && !box->accessibleName().isEmpty())
         return new NamedComboBox(box);
+    // A line drawn between parts of a window is a separator, not a frame to look into.
+    if (auto* line = qobject_cast<QFrame*>(object);
+        line && className == QLatin1String("QFrame") &&
+        (line->frameShape() == QFrame::HLine || line->frameShape() == QFrame::VLine))
+        return new QAccessibleWidget(line, QAccessible::Separator);
     // Asked first under the window's own class, which Qt knows nothing of.
     if (auto* window = qobject_cast<QWidget*>(object);
         window && window->windowType() == Qt::Window &&

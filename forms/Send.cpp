@@ -225,12 +225,11 @@ void TSndForm::Clearreceived1Click() {
 }
 
 std::string TSndForm::hostText() const {
-    return toLocalText(pending_.host.value_or(ToHost->currentText()));
+    return pending_.host(toLocalText(ToHost->currentText()));
 }
 
 void TSndForm::setHostText(const std::string& host) {
-    pending_.host = fromLocalText(host);
-    scheduleRefresh();
+    scheduleRefresh(pending_.setHost(host));
 }
 
 std::string TSndForm::messageText() const {
@@ -246,11 +245,9 @@ void TSndForm::setMessageText(const std::string& text) {
 // host box and the raising of the window are set once, to the last value the burst gave them.
 // Nothing is painted in between, so the user sees the same window. When that happens is the
 // pacing's to say.
-void TSndForm::scheduleRefresh() {
-    if (pending_.scheduled)
-        return;
-    pending_.scheduled = true;
-    QMetaObject::invokeMethod(this, &TSndForm::refresh, Qt::QueuedConnection);
+void TSndForm::scheduleRefresh(bool needed) {
+    if (needed)
+        QMetaObject::invokeMethod(this, &TSndForm::refresh, Qt::QueuedConnection);
 }
 
 void TSndForm::refresh() {
@@ -259,12 +256,12 @@ void TSndForm::refresh() {
         QTimer::singleShot(*delay, this, &TSndForm::refresh);
         return;
     }
-    auto changes = std::exchange(pending_, {});
+    const auto changes = pending_.take();
     showLogUpdate(log_.takeUpdate());
     if (changes.status)
-        StatusBar->showMessage(*changes.status);
+        StatusBar->showMessage(fromLocalText(*changes.status));
     if (changes.host)
-        ToHost->setEditText(*changes.host);
+        ToHost->setEditText(fromLocalText(*changes.host));
     if (changes.bringToFront) {
         show();
         raise();
@@ -298,17 +295,15 @@ void TSndForm::showLogUpdate(quillet::ReceivedLog::Update update) {
 
 void TSndForm::addLogLine(const std::string& utf8Line) {
     log_.add(utf8Line);
-    scheduleRefresh();
+    scheduleRefresh(pending_.logLineAdded());
 }
 
 void TSndForm::setStatusText(const std::string& text) {
-    pending_.status = fromLocalText(text);
-    scheduleRefresh();
+    scheduleRefresh(pending_.setStatus(text));
 }
 
 void TSndForm::showAndBringToFront() {
-    pending_.bringToFront = true;
-    scheduleRefresh();
+    scheduleRefresh(pending_.bringToFront());
 }
 
 bool TSndForm::receiveFlag() const {

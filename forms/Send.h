@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/messaging/MessageExchange.h"
+#include "core/messaging/PendingChanges.h"
 #include "core/messaging/ReceivedLog.h"
 #include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
@@ -101,7 +102,7 @@ private:
     void createEditMenu();
     void createUdpComponents();
     void layOutControls();
-    void scheduleRefresh();
+    void scheduleRefresh(bool needed);
     void refresh();
     void showLogUpdate(quillet::ReceivedLog::Update update);
 
@@ -119,13 +120,7 @@ private:
     quillet::ReceivedLog log_;
     // The receive path's errors: one box per text on screen.
     quillet::ErrorBoxes receiveErrors_;
-    // What the message logic has changed since the widgets were last brought up to date.
-    struct PendingChanges {
-        std::optional<QString> status;
-        std::optional<QString> host;
-        bool bringToFront = false;
-        bool scheduled = false;
-    } pending_;
+    quillet::PendingChanges pending_;
     quillet::RefreshPacing pacing_;
 };
 

@@ -22,6 +22,8 @@ test_packages=(
     clang libclang-rt-14-dev
     # the Windows build and its tests: MinGW-w64 (posix threads), GoogleTest's sources, Wine
     g++-mingw-w64-x86-64-posix googletest wine wine64
+    # the Windows installer, its icon and signing, and the release manifests' offline check
+    nsis icoutils osslsigncode openssl python3-jsonschema python3-yaml
     # system tests: the user's hands and eyes, and real peers
     xdotool xclip netcat-openbsd iproute2 python3
     # screen readers' view: the accessibility bus and its Python reader

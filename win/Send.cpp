@@ -247,12 +247,11 @@ void TSndForm::resizeOuter(int width, int height) {
 }
 
 std::string TSndForm::hostText() const {
-    return pending_.host ? *pending_.host : windowText(ToHost);
+    return pending_.host(windowText(ToHost));
 }
 
 void TSndForm::setHostText(const std::string& host) {
-    pending_.host = host;
-    scheduleRefresh();
+    scheduleRefresh(pending_.setHost(host));
 }
 
 std::string TSndForm::messageText() const {
@@ -265,27 +264,24 @@ void TSndForm::setMessageText(const std::string& text) {
 
 void TSndForm::addLogLine(const std::string& utf8Line) {
     log_.add(utf8Line);
-    scheduleRefresh();
+    scheduleRefresh(pending_.logLineAdded());
 }
 
 void TSndForm::setStatusText(const std::string& text) {
-    pending_.status = text;
-    scheduleRefresh();
+    scheduleRefresh(pending_.setStatus(text));
 }
 
 void TSndForm::showAndBringToFront() {
-    pending_.bringToFront = true;
-    scheduleRefresh();
+    scheduleRefresh(pending_.bringToFront());
 }
 
 bool TSndForm::receiveFlag() const {
     return Form1->ReceiveFlag();
 }
 
-void TSndForm::scheduleRefresh() {
-    if (std::exchange(pending_.scheduled, true))
-        return;
-    PostMessageW(handle(), refreshMessage, 0, 0);
+void TSndForm::scheduleRefresh(bool needed) {
+    if (needed)
+        PostMessageW(handle(), refreshMessage, 0, 0);
 }
 
 // The log takes a burst of lines in one insertion; the status text, the host box and the raising
@@ -297,7 +293,7 @@ void TSndForm::refresh() {
         SetTimer(handle(), refreshTimer, static_cast<UINT>(delay->count()), nullptr);
         return;
     }
-    auto changes = std::exchange(pending_, {});
+    const auto changes = pending_.take();
     logView_->logChanged(log_.takeUpdate());
     if (changes.status)
         SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,

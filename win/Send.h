@@ -5,6 +5,7 @@
 #include "win/Window.h"
 
 #include "core/messaging/MessageExchange.h"
+#include "core/messaging/PendingChanges.h"
 #include "core/messaging/ReceivedLog.h"
 #include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
@@ -98,7 +99,7 @@ private:
     void layOutControls();
     void densityChanged(UINT density, LPARAM suggested);
     void runCommand(UINT id);
-    void scheduleRefresh();
+    void scheduleRefresh(bool needed);
     void refresh();
     void runQueuedCall();
     void activated(bool active);
@@ -120,14 +121,7 @@ private:
     // The receive path's errors: one box per text on screen, each shown from a queued call.
     quillet::ErrorBoxes receiveErrors_;
     std::deque<std::function<void()>> queuedCalls_;
-    // What the message logic has changed since the controls were last brought up to date: a
-    // burst of datagrams reaches the controls in one go at the next turn of the message loop.
-    struct PendingChanges {
-        std::optional<std::string> status;
-        std::optional<std::string> host;
-        bool bringToFront = false;
-        bool scheduled = false;
-    } pending_;
+    quillet::PendingChanges pending_;
 };
 
 extern TSndForm* SndForm;

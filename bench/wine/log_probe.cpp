@@ -2,10 +2,10 @@
 // bench/wine_log_bench.py (the window's own controls, by their ids, as any program may):
 //
 //   log_probe count MARK        prints how many lines of the log hold MARK
-//   log_probe wait HOST LINE    waits until the host box reads HOST, which the receive rules set
-//                               with the line they log, and then until LINE is a whole line of the
-//                               log; prints the wall-clock time it saw the line ("seen S", seconds
-//                               since 1970, as Linux's own clock gives them).
+//   log_probe wait HOST START   waits until the host box reads HOST, which the receive rules set
+//                               with the line they log, and then until a line of the log starts
+//                               with START; prints the wall-clock time it saw the line ("seen S",
+//                               seconds since 1970, as Linux's own clock gives them).
 #include "win/Send.h"
 
 #include <windows.h>
@@ -29,6 +29,7 @@ HWND sendWindow() {
 }
 
 // A control's text; the control's thread answers between its other work, which a flood keeps busy.
+// Every question is a message the program must answer, so the probe asks seldom (every 20 ms).
 std::wstring textOf(HWND control) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length))
@@ -45,13 +46,10 @@ std::wstring logText(HWND window) {
     return textOf(GetDlgItem(window, TSndForm::RxId));
 }
 
-bool hasLine(const std::wstring& log, const std::wstring& line) {
-    for (std::size_t at = log.find(line); at != std::wstring::npos; at = log.find(line, at + 1)) {
-        const bool starts = at == 0 || log[at - 1] == L'\n';
-        const std::size_t end = at + line.size();
-        if (starts && (end == log.size() || log[end] == L'\r' || log[end] == L'\n'))
+bool hasLineStarting(const std::wstring& log, const std::wstring& start) {
+    for (std::size_t at = log.find(start); at != std::wstring::npos; at = log.find(start, at + 1))
+        if (at == 0 || log[at - 1] == L'\n')
             return true;
-    }
     return false;
 }
 
@@ -88,15 +86,15 @@ int main(int argc, char** argv) {
     }
     if (command == "wait" && argc == 4) {
         const std::wstring host = wide(argv[2]);
-        const std::wstring line = wide(argv[3]);
+        const std::wstring start = wide(argv[3]);
         HWND hostBox = GetDlgItem(window, TSndForm::ToHostId);
         while (textOf(hostBox) != host)
-            Sleep(2);
-        while (!hasLine(logText(window), line))
-            Sleep(10);
+            Sleep(20);
+        while (!hasLineStarting(logText(window), start))
+            Sleep(20);
         std::printf("seen %.6f\n", wallClockSeconds());
         return 0;
     }
-    std::fputs("usage: log_probe count MARK | log_probe wait HOST LINE\n", stderr);
+    std::fputs("usage: log_probe count MARK | log_probe wait HOST START\n", stderr);
     return 2;
 }

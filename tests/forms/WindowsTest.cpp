@@ -395,6 +395,7 @@ TEST_F(Windows, ScreenReadersHearEachControlByWhatItIsAndHoldsTheTextAsItsValue)
         {SndForm, "Rx", {QAccessible::EditableText, "Received messages", ""}},
         {SndForm, "SndBtn", {QAccessible::Button, "Send", ""}},
         {SndForm, "StatusBar", {QAccessible::StatusBar, "Message Sent", ""}},
+        {SndForm, "Bevel1", {QAccessible::Separator, "", ""}},
         {AbtForm, "Image1", {QAccessible::Graphic, "The maker's picture", ""}},
         {AbtForm, "Label2", {QAccessible::StaticText, "Quillet", ""}},
     };
