@@ -30,7 +30,7 @@ TApplication::TApplication() {
     const std::string path = quillet::system_path::executablePath();
     exeName_ = quillet::windows_text::widen(path);
     title = titleOf(exeName_);
-    settingsFile_ = quillet::settingsPathForProcess(path);
+    settingsFile_ = quillet::settingsFileForProcess(path);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);

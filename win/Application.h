@@ -3,6 +3,8 @@
 #include "win/HandOver.h"
 #include "win/Traycomp.h"
 
+#include "core/settings/SettingsFile.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -55,7 +57,7 @@ public:
     // The executable's folder, and the settings file beside the executable.
     const std::wstring& exeName() const { return exeName_; }
     std::wstring exeFolder() const;
-    const std::string& settingsFile() const { return settingsFile_; }
+    const quillet::SettingsFile& settingsFile() const { return settingsFile_; }
     // Windows whose keyboard follows dialog rules (Tab between controls).
     void setDialogWindow(HWND window) { dialogWindow_ = window; }
 
@@ -63,7 +65,7 @@ private:
     void keep(std::function<void()> destroy);
 
     std::wstring exeName_;
-    std::string settingsFile_;
+    quillet::SettingsFile settingsFile_{std::string()};
     HFONT font_ = nullptr;
     HICON icon_ = nullptr;
     HWND mainWindow_ = nullptr;
