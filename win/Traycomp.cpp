@@ -163,7 +163,9 @@ void TTrayComp::OnMessage(TMessage& Message) {
     if (Message.Msg == WM_QUERYENDSESSION) {
         Message.Result = 1;
     } else if (Message.Msg == WM_ENDSESSION) {
-        EndSession();
+        // FALSE: another program cancelled the shutdown, and the session goes on with the icon.
+        if (Message.WParam)
+            EndSession();
     } else if (Message.Msg == TrayCallbackMessage) {
         quillet::dispatchTrayMouse(*this, Message.LParam);
     } else if (Message.Msg == WM_TIMER && Message.WParam == animationTimer) {
