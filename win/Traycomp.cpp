@@ -22,6 +22,9 @@ TTrayComp::TUtilityWindow::TUtilityWindow(TTrayComp& owner)
                                    KillTimer(handle(), holdTimer);
                            }) {
     createHandle(L"TTrayCompWindow", L"", WS_POPUP, 0, RECT{0, 0, 0, 0});
+    // An elevated copy hears nothing from the shell, which runs with less integrity, unless it
+    // lets the taskbar's announcement through; without it the icon would not come back.
+    ChangeWindowMessageFilterEx(handle(), taskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
 }
 
 // The component answers its own messages; the rest go the system's way, which for a hidden
