@@ -79,10 +79,14 @@ void TApplication::terminate() {
 }
 
 void TApplication::showException(std::exception_ptr error) {
+    showErrorBox(mainWindow_, title, error);
+}
+
+void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr error) {
     // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
     const std::wstring text =
         quillet::windows_text::widen(quillet::errorBoxText(quillet::messageOf(error)));
-    MessageBoxW(mainWindow_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::minimize() {
@@ -123,7 +127,10 @@ void TApplication::endSession() {
     ExitProcess(0);
 }
 
+// Shown before the application object exists: its caption, the title that object would have, is
+// taken from the executable's path alone.
 void showAlreadyRunning() {
-    const std::wstring caption = Application ? Application->title : L"";
-    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", caption.c_str(), MB_OK);
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", titleOf(path).c_str(), MB_OK);
 }

@@ -81,6 +81,8 @@ extern TApplication* Application;
 
 // The box that refuses a second copy; its caption is the executable's name.
 void showAlreadyRunning();
+// The error box: the error icon and OK.
+void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr error);
 
 template <typename Form> void TApplication::createForm(Form*& form) {
     form = new Form(); // its constructor sets the pointer first thing as well
