@@ -1,6 +1,7 @@
 #include "win/Main.h"
 #include "win/About.h"
 #include "win/Application.h"
+#include "win/ComApartment.h"
 #include "win/Send.h"
 
 #include <windows.h>
@@ -17,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
+    const ComApartment com;
     std::optional<TApplication> application;
     try {
         application.emplace();
