@@ -1,5 +1,6 @@
 #include "core/settings/ReplacementFile.h"
 
+#include "core/settings/FileOpenFlags_win32.h"
 #include "core/settings/TemporaryName.h"
 #include "core/shell/WindowsHandle.h"
 #include "core/shell/WindowsText.h"
@@ -127,7 +128,7 @@ ReplacementFile::ReplacementFile(const std::string& target) : parts_(std::make_u
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring candidate = folder + uniqueName(name);
         p.file.reset(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+                                   file_access::kOpenFlags, nullptr));
         if (p.file.valid()) {
             p.temporaryName = candidate;
             break;
@@ -155,7 +156,7 @@ ReplacementFile::~ReplacementFile() {
 
 void ReplacementFile::Parts::openInPlace() {
     file.reset(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+                             file_access::kOpenFlags, nullptr));
     if (!file.valid())
         fail(path);
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
