@@ -1,5 +1,6 @@
 #include "forms/Send.h"
 
+#include "forms/AccessibleControls.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/MenuItem.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTextBlock>
@@ -39,9 +41,6 @@ constexpr int statusHeight = 21;
 constexpr int msgLeft = 200;
 constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
-constexpr qint64 refreshInterval = 16; // milliseconds: about one frame
-// More lines than this waiting at once means a flood, not a conversation.
-constexpr qsizetype floodLines = 8;
 } // namespace
 
 TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag)
@@ -67,12 +66,15 @@ TSndForm::~TSndForm() {
     IdUDPClient1.reset();
 }
 
+// Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
+    installAccessibleControls();
     Rx = new QPlainTextEdit(this);
     Rx->setObjectName(QStringLiteral("Rx"));
     Rx->setReadOnly(true);
     Rx->setFocusPolicy(Qt::ClickFocus);
     Rx->setToolTip(QStringLiteral("Received messages"));
+    Rx->setAccessibleName(Rx->toolTip());
     // One line of the log is one line on the screen, read left to right, so that each starts
     // with its sender's address whatever the text holds: no wrapping, and no line laid out
     // right to left for a text in Arabic or Hebrew. Nothing is kept to undo: the log drops its
@@ -99,6 +101,7 @@ void TSndForm::createControls() {
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(dropDownItems);
         box->setToolTip(QLatin1String(hint));
+        box->setAccessibleName(box->toolTip());
         return box;
     };
     ToHost = makeBox("ToHost", "Enter IP or name");
@@ -144,6 +147,12 @@ void TSndForm::createEditMenu() {
     SndBtn->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SndBtn, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { EditPopup1->exec(SndBtn->mapToGlobal(at)); });
+    // From the keyboard: the menu key (which Qt turns into the request above) or Shift+F10 on the
+    // focused button opens the menu below it.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), SndBtn);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { EditPopup1->exec(SndBtn->mapToGlobal(SndBtn->rect().bottomLeft())); });
 }
 
 void TSndForm::createUdpComponents() {
@@ -216,12 +225,11 @@ void TSndForm::Clearreceived1Click() {
 }
 
 std::string TSndForm::hostText() const {
-    return toLocalText(pending_.host.value_or(ToHost->currentText()));
+    return pending_.host(toLocalText(ToHost->currentText()));
 }
 
 void TSndForm::setHostText(const std::string& host) {
-    pending_.host = fromLocalText(host);
-    scheduleRefresh();
+    scheduleRefresh(pending_.setHost(host));
 }
 
 std::string TSndForm::messageText() const {
@@ -235,30 +243,25 @@ void TSndForm::setMessageText(const std::string& text) {
 // The message logic's changes to the window are collected as each datagram is handled and reach
 // the widgets together: the log takes a burst of lines in one insertion, and the status text, the
 // host box and the raising of the window are set once, to the last value the burst gave them.
-// Nothing is painted in between, so the user sees the same window. A message is shown at the next
-// turn of the event loop; only in a flood, when many lines wait at once, are the widgets refreshed
-// (and so repainted) at most once a frame, leaving the main thread to the datagrams. A few lines
-// together are no flood: holding them back would only make a conversation wait.
-void TSndForm::scheduleRefresh() {
-    if (pending_.scheduled)
-        return;
-    pending_.scheduled = true;
-    QMetaObject::invokeMethod(this, &TSndForm::refresh, Qt::QueuedConnection);
+// Nothing is painted in between, so the user sees the same window. When that happens is the
+// pacing's to say.
+void TSndForm::scheduleRefresh(bool needed) {
+    if (needed)
+        QMetaObject::invokeMethod(this, &TSndForm::refresh, Qt::QueuedConnection);
 }
 
 void TSndForm::refresh() {
-    const qint64 sinceLast = lastRefresh_.isValid() ? lastRefresh_.elapsed() : refreshInterval;
-    if (sinceLast < refreshInterval && log_.waitingLines() > floodLines) {
-        QTimer::singleShot(refreshInterval - sinceLast, this, &TSndForm::refresh);
+    if (const auto delay =
+            pacing_.delayBeforeRefresh(quillet::RefreshPacing::Clock::now(), log_.waitingLines())) {
+        QTimer::singleShot(*delay, this, &TSndForm::refresh);
         return;
     }
-    lastRefresh_.start();
-    auto changes = std::exchange(pending_, {});
+    const auto changes = pending_.take();
     showLogUpdate(log_.takeUpdate());
     if (changes.status)
-        StatusBar->showMessage(*changes.status);
+        StatusBar->showMessage(fromLocalText(*changes.status));
     if (changes.host)
-        ToHost->setEditText(*changes.host);
+        ToHost->setEditText(fromLocalText(*changes.host));
     if (changes.bringToFront) {
         show();
         raise();
@@ -292,17 +295,15 @@ void TSndForm::showLogUpdate(quillet::ReceivedLog::Update update) {
 
 void TSndForm::addLogLine(const std::string& utf8Line) {
     log_.add(utf8Line);
-    scheduleRefresh();
+    scheduleRefresh(pending_.logLineAdded());
 }
 
 void TSndForm::setStatusText(const std::string& text) {
-    pending_.status = fromLocalText(text);
-    scheduleRefresh();
+    scheduleRefresh(pending_.setStatus(text));
 }
 
 void TSndForm::showAndBringToFront() {
-    pending_.bringToFront = true;
-    scheduleRefresh();
+    scheduleRefresh(pending_.bringToFront());
 }
 
 bool TSndForm::receiveFlag() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/messaging/MessageExchange.h"
+#include "core/messaging/PendingChanges.h"
 #include "core/messaging/ReceivedLog.h"
+#include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 #include "core/settings/SendFormSettingsOf.h"
@@ -9,7 +11,6 @@
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -101,7 +102,7 @@ private:
     void createEditMenu();
     void createUdpComponents();
     void layOutControls();
-    void scheduleRefresh();
+    void scheduleRefresh(bool needed);
     void refresh();
     void showLogUpdate(quillet::ReceivedLog::Update update);
 
@@ -119,14 +120,8 @@ private:
     quillet::ReceivedLog log_;
     // The receive path's errors: one box per text on screen.
     quillet::ErrorBoxes receiveErrors_;
-    // What the message logic has changed since the widgets were last brought up to date.
-    struct PendingChanges {
-        std::optional<QString> status;
-        std::optional<QString> host;
-        bool bringToFront = false;
-        bool scheduled = false;
-    } pending_;
-    QElapsedTimer lastRefresh_;
+    quillet::PendingChanges pending_;
+    quillet::RefreshPacing pacing_;
 };
 
 extern TSndForm* SndForm;

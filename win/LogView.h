@@ -1,20 +1,66 @@
 #pragma once
 
+#include "win/Window.h"
+
+#include "core/messaging/LogPosition.h"
 #include "core/messaging/ReceivedLog.h"
 
 #include <windows.h>
 
-// The received-messages log's edit control. One line of the log is one line on the screen, so
-// that each starts with its sender's address whatever the text holds: a long line scrolls
-// sideways instead of wrapping.
-namespace log_view {
+#include <cstddef>
+#include <string>
 
-inline constexpr DWORD style = WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                               ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
+// The received-messages log on the screen: a window of its own that draws only the lines in view,
+// each straight from the log. One line of the log is one line on the screen, so that each starts
+// with its sender's address whatever the text holds: a long line scrolls sideways instead of
+// wrapping. Text is drawn as plain characters, without the system's shaping and reordering: those
+// lay out a received text as the sender chose, and under Wine the shaping of some characters
+// (U+02DC at a line's start, in the default font) reads past its buffers and ends the program.
+// The user selects whole lines (click, Shift+click, drag, the arrow keys, Ctrl+A) and copies them
+// (Ctrl+C or the context menu).
+class LogView final : public WinControl {
+public:
+    LogView(HWND parent, int id, HFONT font, const quillet::ReceivedLog& log);
 
-// Lifts the control's default limit of text: the log's own bound is what counts.
-void prepare(HWND edit);
-// Removes the control's oldest lines and appends the new ones, as the log's update says.
-void show(HWND edit, const quillet::ReceivedLog::Update& update);
+    // Brings the view up to date with the log after the log handed out `update`.
+    void logChanged(const quillet::ReceivedLog::Update& update);
+    // The log was emptied.
+    void clear();
+    const quillet::LogPosition& position() const { return position_; }
+    // Draws the client area as WM_PAINT does.
+    void paint(HDC dc);
+    // The selected lines, one per line of text: what Ctrl+C puts on the clipboard.
+    std::wstring selectedText() const;
 
-} // namespace log_view
+    static constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
+
+protected:
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    enum MenuId : UINT { CopyId = 1, SelectAllId };
+
+    std::wstring lineText(std::size_t index) const;
+    void measureMetrics();
+    void layOut();
+    void updateScrollBars();
+    void scrollHorizontally(int pixels);
+    void changed();
+    void copy();
+    void showMenu(POINT at);
+    std::size_t lineAt(int y) const;
+    bool onKey(WPARAM key);
+    void onScroll(int bar, WORD request);
+
+    HFONT font_;
+    const quillet::ReceivedLog& log_;
+    quillet::LogPosition position_;
+    // The widest of the lines in view, in pixels: how far the view scrolls sideways. Measuring
+    // only those keeps a flood's cost per line down to storing it.
+    int widest_ = 0;
+    int lineHeight_ = 16;
+    int margin_ = 2;
+    int left_ = 0; // pixels scrolled sideways
+    SIZE client_{};
+    bool dragging_ = false;
+};

@@ -2,7 +2,6 @@
 
 #include "win/Application.h"
 #include "win/LocalText.h"
-#include "win/LogView.h"
 #include "win/Main.h"
 #include "win/SndFormSettings.h"
 
@@ -29,6 +28,7 @@ constexpr int msgRightGap = 2;
 constexpr int dropDownItems = 8;
 constexpr UINT refreshMessage = WM_APP + 2;
 constexpr UINT queuedCallMessage = WM_APP + 3;
+constexpr UINT_PTR refreshTimer = 1;
 constexpr UINT_PTR msgEditSubclass = 1;
 } // namespace
 
@@ -54,16 +54,15 @@ TSndForm::TSndForm()
 TSndForm::~TSndForm() {
     IdUDPServer1.reset();
     IdUDPClient1.reset();
+    logView_.reset();
     destroyHandle();
     DestroyMenu(EditPopup1);
-    if (logBackground_)
-        DeleteObject(logBackground_);
 }
 
 void TSndForm::createControls() {
-    Rx = createControl(handle(), L"EDIT", nullptr, log_view::style, RxId, WS_EX_CLIENTEDGE);
-    log_view::prepare(Rx);
-    logBackground_ = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    logView_ =
+        std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())), log_);
+    Rx = logView_->handle();
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
     SendMessageW(StatusBar, SB_SIMPLE, TRUE, 0);
@@ -72,10 +71,21 @@ void TSndForm::createControls() {
     ToHost = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, ToHostId);
     Msg = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, MsgId);
     SndBtn = createControl(handle(), L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
-    // The tab order is the order of creation among the stops: SndBtn, ToHost, Msg.
-    SetWindowPos(SndBtn, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(ToHost, SndBtn, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(Msg, ToHost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The tab order is the windows' order among the stops: SndBtn, ToHost, Msg. Each box and the
+    // log follows a label of no size: a screen reader names the control after it, and its access
+    // key (Alt+H, Alt+M) moves to the control.
+    HWND previous = HWND_TOP;
+    for (auto [control, label] :
+         {std::pair{SndBtn, L""}, std::pair{ToHost, L"&Host:"}, std::pair{Msg, L"&Message:"},
+          std::pair{Rx, L"Received messages"}}) {
+        if (*label) {
+            HWND name = createControl(handle(), L"STATIC", label, SS_LEFT, 0);
+            SetWindowPos(name, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            previous = name;
+        }
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        previous = control;
+    }
     for (HWND box : {ToHost, Msg})
         SendMessageW(box, CB_SETMINVISIBLE, dropDownItems, 0);
     COMBOBOXINFO msgParts{};
@@ -213,13 +223,17 @@ void TSndForm::SortMessages1Click() {
 
 void TSndForm::Clearreceived1Click() {
     log_.clear();
-    SetWindowTextW(Rx, L"");
+    logView_->clear();
 }
 
+// The settings keep the place in screen pixels and the size at 96 pixels per inch, so that a file
+// written on one screen gives the window the same size on a screen of another density.
 quillet::OuterPlace TSndForm::outerPlace() const {
     RECT bounds{};
     GetWindowRect(handle(), &bounds);
-    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    const UINT density = dpi::of(handle());
+    return {bounds.left, bounds.top, dpi::unscale(bounds.right - bounds.left, density),
+            dpi::unscale(bounds.bottom - bounds.top, density)};
 }
 
 void TSndForm::moveOuter(int left, int top) {
@@ -227,17 +241,17 @@ void TSndForm::moveOuter(int left, int top) {
 }
 
 void TSndForm::resizeOuter(int width, int height) {
-    SetWindowPos(handle(), nullptr, 0, 0, width, height,
+    const UINT density = dpi::of(handle());
+    SetWindowPos(handle(), nullptr, 0, 0, dpi::scale(width, density), dpi::scale(height, density),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::string TSndForm::hostText() const {
-    return pending_.host ? *pending_.host : windowText(ToHost);
+    return pending_.host(windowText(ToHost));
 }
 
 void TSndForm::setHostText(const std::string& host) {
-    pending_.host = host;
-    scheduleRefresh();
+    scheduleRefresh(pending_.setHost(host));
 }
 
 std::string TSndForm::messageText() const {
@@ -250,34 +264,37 @@ void TSndForm::setMessageText(const std::string& text) {
 
 void TSndForm::addLogLine(const std::string& utf8Line) {
     log_.add(utf8Line);
-    scheduleRefresh();
+    scheduleRefresh(pending_.logLineAdded());
 }
 
 void TSndForm::setStatusText(const std::string& text) {
-    pending_.status = text;
-    scheduleRefresh();
+    scheduleRefresh(pending_.setStatus(text));
 }
 
 void TSndForm::showAndBringToFront() {
-    pending_.bringToFront = true;
-    scheduleRefresh();
+    scheduleRefresh(pending_.bringToFront());
 }
 
 bool TSndForm::receiveFlag() const {
     return Form1->ReceiveFlag();
 }
 
-void TSndForm::scheduleRefresh() {
-    if (std::exchange(pending_.scheduled, true))
-        return;
-    PostMessageW(handle(), refreshMessage, 0, 0);
+void TSndForm::scheduleRefresh(bool needed) {
+    if (needed)
+        PostMessageW(handle(), refreshMessage, 0, 0);
 }
 
 // The log takes a burst of lines in one insertion; the status text, the host box and the raising
 // of the window take the last value the burst gave them.
 void TSndForm::refresh() {
-    auto changes = std::exchange(pending_, {});
-    log_view::show(Rx, log_.takeUpdate());
+    KillTimer(handle(), refreshTimer);
+    if (const auto delay =
+            pacing_.delayBeforeRefresh(quillet::RefreshPacing::Clock::now(), log_.waitingLines())) {
+        SetTimer(handle(), refreshTimer, static_cast<UINT>(delay->count()), nullptr);
+        return;
+    }
+    const auto changes = pending_.take();
+    logView_->logChanged(log_.takeUpdate());
     if (changes.status)
         SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,
                      reinterpret_cast<LPARAM>(fromLocalText(*changes.status).c_str()));
@@ -299,19 +316,46 @@ void TSndForm::runQueuedCall() {
     call();
 }
 
+// The keyboard goes back to the control that had it when the window was left, and on the first
+// activation to the first control in the tab order.
+void TSndForm::activated(bool active) {
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(handle(), focus))
+            focused_ = focus;
+        return;
+    }
+    if (!focused_ || !IsWindow(focused_) || !IsChild(handle(), focused_))
+        focused_ = GetNextDlgTabItem(handle(), nullptr, FALSE);
+    if (focused_)
+        SetFocus(focused_);
+}
+
 void TSndForm::layOutControls() {
+    const UINT density = dpi::of(handle());
+    const auto px = [density](int designPixels) { return dpi::scale(designPixels, density); };
     RECT client{};
     GetClientRect(handle(), &client);
     const int w = client.right;
     const int h = client.bottom;
     // A combo box's height includes its drop-down list.
-    const int listHeight = rowHeight + dropDownItems * 16 + 2;
-    MoveWindow(SndBtn, 4, rowTop, 49, rowHeight, TRUE);
-    MoveWindow(ToHost, 56, rowTop, 137, listHeight, TRUE);
-    MoveWindow(Msg, msgLeft, rowTop, std::max(0, w - msgRightGap - msgLeft), listHeight, TRUE);
-    MoveWindow(Bevel1, 0, stripHeight - 2, w, 2, TRUE);
-    MoveWindow(StatusBar, 0, h - statusHeight, w, statusHeight, TRUE);
-    MoveWindow(Rx, 0, stripHeight, w, std::max(0, h - stripHeight - statusHeight), TRUE);
+    const int listHeight = px(rowHeight + dropDownItems * 16 + 2);
+    const int strip = px(stripHeight);
+    const int status = px(statusHeight);
+    MoveWindow(SndBtn, px(4), px(rowTop), px(49), px(rowHeight), TRUE);
+    MoveWindow(ToHost, px(56), px(rowTop), px(137), listHeight, TRUE);
+    MoveWindow(Msg, px(msgLeft), px(rowTop), std::max(0, w - px(msgRightGap) - px(msgLeft)),
+               listHeight, TRUE);
+    MoveWindow(Bevel1, 0, strip - px(2), w, px(2), TRUE);
+    MoveWindow(StatusBar, 0, h - status, w, status, TRUE);
+    MoveWindow(Rx, 0, strip, w, std::max(0, h - strip - status), TRUE);
+}
+
+// The system suggests the place and size at the new density; the controls follow in WM_SIZE.
+void TSndForm::densityChanged(UINT density, LPARAM suggested) {
+    dpi::setChildrenFont(handle(), Application->font(density));
+    dpi::takeSuggestedRect(handle(), suggested);
+    layOutControls();
 }
 
 void TSndForm::runCommand(UINT id) {
@@ -350,6 +394,18 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         layOutControls();
         return 0;
+    case WM_DPICHANGED:
+        densityChanged(HIWORD(wParam), lParam);
+        return 0;
+    case WM_NEXTDLGCTL: {
+        // How the dialog keys move the focus: to the control given, or to the next or previous
+        // stop. A label's access key goes to its label and then on to the next stop.
+        HWND focus = lParam ? reinterpret_cast<HWND>(wParam)
+                            : GetNextDlgTabItem(handle(), GetFocus(), wParam != 0);
+        if (focus)
+            SetFocus(focus);
+        return 0;
+    }
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == SndBtn && HIWORD(wParam) != BN_CLICKED)
             return 0;
@@ -370,12 +426,16 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return defaultHandler(message, wParam, lParam);
-    case WM_CTLCOLORSTATIC: // the read-only log keeps a window's colour
-        if (reinterpret_cast<HWND>(lParam) == Rx) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(logBackground_);
-        }
-        return defaultHandler(message, wParam, lParam);
+    case WM_ACTIVATE:
+        activated(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_SETFOCUS:
+        activated(true);
+        return 0;
+    case WM_TIMER:
+        if (wParam == refreshTimer)
+            refresh();
+        return 0;
     case WM_CLOSE:
         // A save that fails throws, and the window stays open.
         FormClose();

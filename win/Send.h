@@ -1,10 +1,13 @@
 #pragma once
 
 #include "win/ComboList.h"
+#include "win/LogView.h"
 #include "win/Window.h"
 
 #include "core/messaging/MessageExchange.h"
+#include "core/messaging/PendingChanges.h"
 #include "core/messaging/ReceivedLog.h"
+#include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 #include "core/settings/SendFormSettingsOf.h"
@@ -42,7 +45,8 @@ public:
     void SortMessages1Click();
     void Clearreceived1Click();
 
-    // The window's outer bounds, frame and caption included, as the settings file keeps them.
+    // The window's outer bounds, frame and caption included, as the settings file keeps them: the
+    // place in screen pixels, the size in pixels at 96 pixels per inch.
     quillet::OuterPlace outerPlace() const;
     void moveOuter(int left, int top);
     void resizeOuter(int width, int height);
@@ -93,10 +97,12 @@ private:
     void createHints();
     void createUdpComponents();
     void layOutControls();
+    void densityChanged(UINT density, LPARAM suggested);
     void runCommand(UINT id);
-    void scheduleRefresh();
+    void scheduleRefresh(bool needed);
     void refresh();
     void runQueuedCall();
+    void activated(bool active);
     static LRESULT CALLBACK msgEditRoutine(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR data);
 
@@ -106,20 +112,16 @@ private:
     std::unique_ptr<ComboList> hostList_;
     std::unique_ptr<ComboList> messageList_;
     HWND hints_ = nullptr;
-    HBRUSH logBackground_ = nullptr;
     // The log's lines, kept within its bound, and what the log shows of them.
     quillet::ReceivedLog log_;
+    std::unique_ptr<LogView> logView_;
+    quillet::RefreshPacing pacing_;
+    // The control that had the keyboard when the window was last deactivated.
+    HWND focused_ = nullptr;
     // The receive path's errors: one box per text on screen, each shown from a queued call.
     quillet::ErrorBoxes receiveErrors_;
     std::deque<std::function<void()>> queuedCalls_;
-    // What the message logic has changed since the controls were last brought up to date: a
-    // burst of datagrams reaches the controls in one go at the next turn of the message loop.
-    struct PendingChanges {
-        std::optional<std::string> status;
-        std::optional<std::string> host;
-        bool bringToFront = false;
-        bool scheduled = false;
-    } pending_;
+    quillet::PendingChanges pending_;
 };
 
 extern TSndForm* SndForm;

@@ -12,12 +12,12 @@ void ReceivedLog::add(std::string utf8Line) {
 
 // The oldest line goes first, whether the control shows it already or it is still waiting.
 void ReceivedLog::keepWithinBound() {
-    const auto lines = [this] { return shownSizes_.size() + waiting_.size(); };
+    const auto lines = [this] { return shown_.size() + waiting_.size(); };
     const auto bytes = [this] { return shownBytes_ + waitingBytes_; };
     while (lines() > 1 && (lines() > bound_.maxLines || bytes() > bound_.maxBytes)) {
-        if (!shownSizes_.empty()) {
-            shownBytes_ -= shownSizes_.front();
-            shownSizes_.pop_front();
+        if (!shown_.empty()) {
+            shownBytes_ -= shown_.front().size() + 1;
+            shown_.pop_front();
             ++toDrop_;
         } else {
             waitingBytes_ -= waiting_.front().size() + 1;
@@ -30,8 +30,8 @@ ReceivedLog::Update ReceivedLog::takeUpdate() {
     Update update{std::exchange(toDrop_, 0), {}};
     update.added.reserve(waiting_.size());
     for (auto& line : waiting_) {
-        shownSizes_.push_back(line.size() + 1);
-        update.added.push_back(std::move(line));
+        update.added.push_back(line);
+        shown_.push_back(std::move(line));
     }
     shownBytes_ += std::exchange(waitingBytes_, 0);
     waiting_.clear();

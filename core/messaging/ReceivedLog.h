@@ -16,9 +16,10 @@ struct LogBound {
     std::size_t maxBytes = 2 * 1024 * 1024;
 };
 
-// The received-messages log as its window's text control needs it: the lines the control has not
-// taken yet, and how many of those it shows must go to keep the whole log within its bound. A
-// front end adds lines as they arrive and brings its control up to date when it refreshes.
+// The received-messages log: the lines its view shows, the lines the view has not taken yet, and
+// how many of those it shows must go to keep the whole log within its bound. A front end adds
+// lines as they arrive and brings its view up to date when it refreshes; a view that draws only
+// what it shows reads the shown lines from here.
 class ReceivedLog final {
 public:
     explicit ReceivedLog(LogBound bound = {}) : bound_(bound) {}
@@ -34,6 +35,9 @@ public:
     Update takeUpdate();
     // Lines added since the last update that are still within the bound.
     std::size_t waitingLines() const { return waiting_.size(); }
+    // The lines taken by updates, oldest first.
+    std::size_t shownLines() const { return shown_.size(); }
+    const std::string& shownLine(std::size_t index) const { return shown_[index]; }
     // The control was emptied; so is the log.
     void clear();
 
@@ -41,7 +45,7 @@ private:
     void keepWithinBound();
 
     LogBound bound_;
-    std::deque<std::size_t> shownSizes_; // bytes of each line the control shows, oldest first
+    std::deque<std::string> shown_;
     std::size_t shownBytes_ = 0;
     std::deque<std::string> waiting_;
     std::size_t waitingBytes_ = 0;

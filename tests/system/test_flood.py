@@ -16,6 +16,7 @@ to 0.0.0.0, and no sender was answered more than a few times a second.
 import collections
 import subprocess
 import sys
+import time
 
 from labkit import capture, case, net, proc
 from labkit.case import LabTestCase, Options
@@ -45,7 +46,9 @@ def clear_log(window):
 
 def receive_queue(copy):
     """Bytes waiting in the copy's receiving socket, and the datagrams it has dropped."""
-    mine = proc.socket_inodes(copy.pid)
+    # A Windows copy's sockets live in its host's wineserver.
+    mine = proc.socket_inodes(copy.wineserver_pid() if hasattr(copy, 'wineserver_pid')
+                              else copy.pid)
     for line in copy.host.run(['cat', '/proc/net/udp']).decode().splitlines()[1:]:
         fields = line.split()
         if int(fields[9]) in mine and fields[1].endswith(':%04X' % 8202):
@@ -227,6 +230,65 @@ class FloodTest(LabTestCase):
         for copy in (a, b):
             with self.subTest('resident memory within 25 MB above idle', host=copy.host):
                 self.assertLessEqual(after[copy] - idle[copy], MEMORY_ALLOWANCE)
+
+
+class RandomFloodTest(LabTestCase):
+    """100,000 datagrams of random bytes from one host, then a message from another: it is
+    handled and logged within a minute of the flood's end, by the Linux and the Windows build.
+    A single such datagram used to end the Windows build under Wine."""
+    # .2 the copy, .3 the flood, .4 the peer.
+    HOSTS = 3
+    COUNT = 100000
+    PATIENCE = 60
+
+    def setUp(self):
+        if not Options.flood:
+            self.skipTest('no flood tool given (--flood)')
+        super().setUp()
+
+    def flood_then_message(self, windows):
+        A, F, P = (self.address(n) for n in (2, 3, 4))
+        copy = self.start_on(2, windows=windows)
+        self.send_from(4, b'before the flood', to=A)
+        window = copy.send_window()
+        self.assertEqual(window.last_log_line(), '%s: before the flood' % P)
+        mac = self.lab.host(2).run(['cat', '/sys/class/net/eth0/address']).decode().strip()
+        flood = self.lab.host(3).spawn(
+            [Options.flood, '--interface', 'eth0', '--port', '8202', '--count', str(self.COUNT),
+             '--bytes', '--seed', '20', '--route', ','.join((F, A, mac))],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(proc.stop, flood)
+        flood.stdin.close()
+        self.assertEqual(flood.stdout.readline(), b'flooding\n')
+        self.assertEqual(flood.wait(proc.PATIENCE * 10), 0)
+        ended = time.monotonic()
+        sent = dict(zip(*(lambda f: (f[::2], f[1::2]))(flood.stdout.read().decode().split())))
+        self.assertGreaterEqual(int(sent['datagrams']), self.COUNT)
+        # A message sent while the socket's buffer is full would be dropped by the system: it
+        # goes once the copy has read what the flood left there.
+        proc.wait_until(lambda: receive_queue(copy)[0] == 0, 'the socket of %s to be read empty'
+                        % copy.host, timeout=self.PATIENCE, interval=0.05)
+        drained = time.monotonic()
+        self.send_from(4, b'after the flood', to=A)
+        proc.wait_until(lambda: window.last_log_line() == '%s: after the flood' % P,
+                        'the message after the flood in the log',
+                        timeout=max(self.PATIENCE - (time.monotonic() - ended), 1),
+                        describe=window.last_log_line)
+        logged = time.monotonic()
+        sys.stderr.write('\n%s build: %s random datagrams in %s s; socket read empty %.1f s '
+                         'after the flood, the next message logged %.1f s after it\n'
+                         % ('Windows' if windows else 'Linux', sent['datagrams'], sent['seconds'],
+                            drained - ended, logged - ended))
+        self.assertTrue(copy.running(), copy.describe())
+        self.assertLessEqual(logged - ended, self.PATIENCE)
+
+    def test_linux_build_logs_a_message_after_random_datagrams(self):
+        self.flood_then_message(windows=False)
+
+    def test_windows_build_logs_a_message_after_random_datagrams(self):
+        if not Options.windows:
+            self.skipTest('no Windows build given (--quillet-exe)')
+        self.flood_then_message(windows=True)
 
 
 if __name__ == '__main__':

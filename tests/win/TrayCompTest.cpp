@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, TrayCompSessionTest,
                          testing::Values(Case{"SessionEnds", WM_ENDSESSION, TRUE, {NIM_DELETE}},
                                          Case{"ShutdownCancelled", WM_ENDSESSION, FALSE, {}},
                                          Case{"SessionAsked", WM_QUERYENDSESSION, 0, {}},
-                                         Case{"TaskbarCreated", 0, 0, {NIM_ADD}}),
+                                         Case{"TaskbarCreated", 0, 0, {NIM_ADD, NIM_SETVERSION}}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace

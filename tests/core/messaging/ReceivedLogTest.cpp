@@ -42,6 +42,10 @@ TEST(ReceivedLog, KeepsTheMostRecentLinesWhetherShownOrWaiting) {
         EXPECT_EQ(control.lines,
                   (std::deque<std::string>{line(18), line(19), line(20), line(21), line(22)}))
             << "refreshed every " << refreshEvery;
+        std::deque<std::string> shown;
+        for (std::size_t i = 0; i < log.shownLines(); ++i)
+            shown.push_back(log.shownLine(i));
+        EXPECT_EQ(shown, control.lines) << "a view that reads the log sees what the control holds";
         EXPECT_EQ(log.takeUpdate().dropped, 0u);
     }
 }

@@ -34,6 +34,10 @@ class Quillet:
     settings file lives beside the executable.
     """
 
+    # The keys that select the log's last line alone after a click in it; none here: the
+    # read-only log takes no keys but Ctrl+A and Ctrl+C.
+    LAST_LOG_LINE_KEYS = None
+
     def __init__(self, lab, host, folder):
         self.lab = lab
         self.host = host
@@ -281,6 +285,17 @@ class SendWindow:
 
     def log_lines(self):
         return self.log_text().split('\n')
+
+    def last_log_line(self):
+        """The log's last line, copied alone where the log can select it."""
+        if self.quillet.LAST_LOG_LINE_KEYS is None:
+            return self.log_text().rsplit('\n', 1)[-1]
+
+        def copy():
+            self.click(self.LOG)
+            self.display.key(*self.quillet.LAST_LOG_LINE_KEYS, 'ctrl+c')
+        return self.display.copy_through_clipboard(copy, 'the last line of the log of %s'
+                                                   % self.quillet.host)
 
     def wait_logged(self, line, timeout=proc.PATIENCE):
         """Waits until `line` is a whole line of the log and returns the log's lines."""

@@ -1,0 +1,17 @@
+#include "core/messaging/RefreshPacing.h"
+
+namespace quillet {
+
+std::optional<std::chrono::milliseconds>
+RefreshPacing::delayBeforeRefresh(Clock::time_point now, std::size_t waitingLines) {
+    if (lastRefresh_ && waitingLines > floodLines) {
+        const auto since =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastRefresh_);
+        if (since < interval)
+            return interval - since;
+    }
+    lastRefresh_ = now;
+    return std::nullopt;
+}
+
+} // namespace quillet
