@@ -9,6 +9,7 @@
 
 #include "core/presentation/Texts.h"
 #include "core/settings/GatewaySettings.h"
+#include "core/shell/FileUrl.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -169,10 +170,9 @@ void TForm1::Help1Click() {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         throw std::runtime_error(std::string(texts::cannotFindHelp) +
                                  quillet::windows_text::narrow(path));
-    std::wstring url = L"file:///" + path + L"#" + widen(texts::helpTopic);
-    for (auto& c : url)
-        if (c == L'\\')
-            c = L'/';
+    const std::wstring url =
+        quillet::windows_text::widen(quillet::windowsFileUrl(quillet::windows_text::narrow(path)) +
+                                     "#" + std::string(texts::helpTopic));
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)

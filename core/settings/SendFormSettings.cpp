@@ -26,8 +26,8 @@ void saveList(IniStore& store, const char* section, const TextList& list) {
 
 } // namespace
 
-void loadSendFormSettings(const std::string& settingsPath, SendFormSettingsTarget& target) {
-    IniStore store(settingsPath);
+void loadSendFormSettings(const SettingsFile& settingsFile, SendFormSettingsTarget& target) {
+    IniStore store(settingsFile.path, settingsFile.startingFile);
     target.setTop(store.readInteger(kMsgBox, "Top", 100));
     target.setLeft(store.readInteger(kMsgBox, "Left", 100));
     target.setHeight(store.readInteger(kMsgBox, "Height", 300));
@@ -42,8 +42,8 @@ void loadSendFormSettings(const std::string& settingsPath, SendFormSettingsTarge
     store.close();
 }
 
-void saveSendFormSettings(const std::string& settingsPath, SendFormSettingsTarget& target) {
-    IniStore store(settingsPath);
+void saveSendFormSettings(const SettingsFile& settingsFile, SendFormSettingsTarget& target) {
+    IniStore store(settingsFile.path, settingsFile.startingFile);
     store.writeInteger(kMsgBox, "Top", target.top());
     store.writeInteger(kMsgBox, "Left", target.left());
     store.writeInteger(kMsgBox, "Height", target.height());
