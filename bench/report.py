@@ -18,6 +18,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, 'tests', 'system'))
 sys.path.insert(0, HERE)
 from labkit import net  # noqa: E402
+import flood_bench  # noqa: E402
 import startup_bench  # noqa: E402
 
 RATES = [10000, 25000, 50000, 100000, 150000, 200000]
@@ -30,6 +31,10 @@ STARTUP_ROUNDS = 5
 AIM_RATE = 100000
 AIM_SHARE = 0.95
 AIM_P99_US = 1000
+AIM_MEDIAN_X = 2.0
+AIM_P99_X = 3.0
+AIM_FLOOD_MIB = 25
+AIM_LAG_X = 1.5
 ONE_PROCESSOR = os.cpu_count() - 1
 
 
@@ -144,6 +149,21 @@ def latency_table(plains, copies):
     return rows, within(copies), within(plains)
 
 
+def ratio_aims(plains, copies):
+    """Runs whose median was at most AIM_MEDIAN_X of the plain sockets' in the same run, and
+    runs that met that and a 99th percentile at most AIM_P99_X of theirs, none lost."""
+    medians = sum(1 for p, q in zip(plains, copies)
+                  if q[1] <= AIM_MEDIAN_X * p[1] and q[0] == PROBES)
+    both = sum(1 for p, q in zip(plains, copies)
+               if q[1] <= AIM_MEDIAN_X * p[1] and q[2] <= AIM_P99_X * p[2] and q[0] == PROBES)
+    lost = sum(PROBES - q[0] for q in copies)
+    return medians, both, lost
+
+
+def spread(values):
+    return '%.2f–%.2f' % (min(values), max(values)) if values else '-'
+
+
 def median_run(runs):
     """The run whose delivered share is the median of the repeats: (sent, seconds, received)."""
     ordered = sorted(runs, key=lambda r: r[2] / max(r[0], 1))
@@ -208,6 +228,47 @@ def wine_lines():
     return lines
 
 
+def flood_figures(build, with_wine):
+    """{'linux': memory, 'windows': memory or None, 'log': the Wine log figures or None}."""
+    windows = os.path.join(ROOT, 'build', 'windows') if with_wine else None
+    bench = flood_bench.Bench(os.path.join(build, 'bin', 'quillet'), os.path.join(build, 'bench'),
+                              windows, os.path.join(windows, 'wine-cache') if windows else None)
+    bench.lab.up()
+    try:
+        figures = {'linux': bench.memory(False), 'windows': None, 'log': None}
+        if with_wine:
+            figures['windows'] = bench.memory(True)
+            figures['log'] = bench.wine_log()
+        return figures
+    finally:
+        bench.lab.down()
+
+
+def memory_table(build_name, memory):
+    rows = ['| %s: content | sent | idle MiB | after MiB | growth MB | peak MiB |' % build_name,
+            '|---|---:|---:|---:|---:|---:|']
+    worst = None
+    for kind in flood_bench.KINDS:
+        idle, after, peak, sent = memory[kind]
+        if after is None:
+            rows.append('| %s | %d | %.1f | **ended** | - | - |' % (kind, sent, idle / 1024))
+            worst = (kind, None)
+            continue
+        growth = (after - idle) * 1024 / 1e6
+        rows.append('| %s | %d | %.1f | %.1f | %.1f | %.1f |' % (
+            kind, sent, idle / 1024, after / 1024, growth, peak / 1024))
+        if worst is None or (worst[1] is not None and growth > worst[1]):
+            worst = (kind, growth)
+    kind, growth = worst
+    if growth is None:
+        verdict = 'the program **ended** under the %s flood: not met' % kind
+    else:
+        verdict = 'worst content: **%s**, %.1f MB above idle (%s)' % (
+            kind, growth, 'met' if growth <= AIM_FLOOD_MIB else 'not met')
+    return rows + ['', 'Aim: at most idle + %d MB after %d datagrams; %s.' % (
+        AIM_FLOOD_MIB, flood_bench.FLOOD, verdict), '']
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     with_wine = '--wine' in sys.argv[2:]
@@ -218,6 +279,7 @@ def main():
     startup = startup_bench.measure(os.path.join(build, 'bin', 'quillet'),
                                     os.path.join(build, 'bench', 'minimal_qt_tray'),
                                     STARTUP_ROUNDS)
+    floods = flood_figures(build, with_wine)
     wine = wine_lines() if with_wine else None
     load_after = load_average()
     minutes = (datetime.datetime.now(datetime.timezone.utc) - started).total_seconds() / 60
@@ -264,16 +326,27 @@ def main():
             '%d messages 2 ms apart from a copy on another test host, from its `SendText` to '
             'the line in this copy\'s log; the baseline sends the same probes between plain '
             'sockets. Ten runs with the processes where the scheduler put them, then ten with '
-            'every process (both copies, both ends of the baseline) on processor %d. Aim: '
-            '99th percentile at most %d µs in ten runs out of ten, none lost.' % (
-                PROBES, ONE_PROCESSOR, AIM_P99_US), '']
+            'every process (both copies, both ends of the baseline) on processor %d. Aims, as '
+            'ratios to the plain sockets of the same run: on one processor median at most %.0fx '
+            'and 99th percentile at most %.0fx in ten runs of ten, none lost; where the '
+            'scheduler puts them, median at most %.0fx.' % (
+                PROBES, ONE_PROCESSOR, AIM_MEDIAN_X, AIM_P99_X, AIM_MEDIAN_X), '']
     for placement, title in (('spread', 'Placed by the scheduler'),
                              ('one processor', 'On one processor')):
         plains, copies = latency[placement]
         rows, within, plain_within = latency_table(plains, copies)
+        medians, both, lost = ratio_aims(plains, copies)
         out += ['### %s' % title, ''] + rows + [
-            '', 'Quillet within the aim: **%d of %d** runs; the plain baseline: %d of %d.' % (
-                within, len(copies), plain_within, len(plains)), '']
+            '', 'As ratios to the plain sockets of the same run: median %s x, 99th percentile '
+            '%s x; %d probes lost in all.' % (
+                spread([q[1] / p[1] for p, q in zip(plains, copies)]),
+                spread([q[2] / p[2] for p, q in zip(plains, copies)]), lost),
+            'Median at most %.0fx the plain sockets\': **%d of %d** runs; median at most %.0fx '
+            'and 99th percentile at most %.0fx, none lost: **%d of %d** runs.' % (
+                AIM_MEDIAN_X, medians, len(copies), AIM_MEDIAN_X, AIM_P99_X, both, len(copies)),
+            'Absolute: Quillet\'s 99th percentile within %d µs in %d of %d runs; the plain '
+            'baseline\'s in %d of %d.' % (AIM_P99_US, within, len(copies), plain_within,
+                                            len(plains)), '']
     out += ['On a virtual machine whose idle processors halt (this machine\'s cpuidle driver: '
             '`%s`), a thread woken on another processor waits until the host runs that virtual '
             'processor again, which makes long tails. A message between two copies can pay that '
@@ -321,14 +394,58 @@ def main():
             'program\'s own work on each message: the hand-over from the listener to the main '
             'thread, the receive rules and the log line, and laying out the new line in the '
             'log, the largest share.',
-            '- Idle wake-ups: the listener\'s wait on the socket ends once a second to look '
-            'whether the server is closing.', '']
+            '- Idle: the listener waits on its socket without a time limit (closing wakes it '
+            'through an event of its own), and no timer runs while nothing happens.', '']
+
+    out += ['## Floods and resident memory', '',
+            'A fresh copy for each kind of content on a test host; after one message has shown '
+            'its window, its resident memory is the idle figure. Another test host then sends '
+            '%d datagrams of that kind as fast as its socket takes them '
+            '(`bench/net/flood_sender.cpp`): short numbered lines; 496 control bytes, each '
+            'shown as a mark; 9,000 letters, cut at the receiver\'s buffer; valid UTF-8 of one '
+            'letter under 4,000 combining marks; random bytes of random length. Memory is read '
+            'once the socket is read empty and the program has been idle for a second. Most '
+            'datagrams of a flood this fast are dropped by the receiving socket, as they would '
+            'be for any receiver; "sent" is what left the sender.' % flood_bench.FLOOD, '']
+    out += memory_table('Linux', floods['linux'])
+    if floods['windows'] is not None:
+        out += memory_table('Windows build under Wine', floods['windows'])
+
     if wine is None:
         out += ['The Windows build\'s benchmarks under Wine (`bench/report.sh --wine`) were not '
                 'part of this run.', '']
     if wine is not None:
         out += ['## The Windows build under Wine', '', 'As the two Wine benchmarks print them:',
                 ''] + wine + ['']
+    if floods['log'] is not None:
+        log = floods['log']
+        out += ['### The window\'s log under Wine', '',
+                'quillet.exe on a test host under Wine against a plain Winsock `recvfrom` loop '
+                '(`bench/wine/winsock_receive_bench.cpp --listen`, with the program\'s receive '
+                'buffer) in the same Wine, each taking the same paced stream of 20-byte '
+                'datagrams for a second from another test host. For Quillet the count is of the '
+                'lines in its window\'s log, read from the log control by '
+                '`bench/wine/log_probe.cpp`.', '',
+                '| offered /s | sent | plain loop took | Quillet logged | x plain |',
+                '|---:|---:|---:|---:|---:|']
+        held = []
+        for rate, sent, plain, logged in log['rates']:
+            share = logged / plain if plain else 0
+            out.append('| %d | %d | %d | %d | %.3f |' % (rate, sent, plain, logged, share))
+            if plain >= 0.99 * sent:
+                held.append(share)
+        out += ['', 'At the rates the plain loop holds (it took 99%% or more): %s x the plain '
+                'loop; aim at least %.2f at each: %s.' % (
+                    spread(held), AIM_SHARE,
+                    'met' if held and min(held) >= AIM_SHARE else 'not met'), '']
+        plain_seconds, lag, plain_taken, sent = log['lag']
+        out += ['A flood of %d short datagrams, unpaced, from one test host; then a message '
+                'from another, sent again every 10 ms until it shows (a socket still full drops '
+                'it, as it would drop a user\'s message). The plain loop took %d of the flood in %.2f s (first datagram to '
+                'last). Quillet showed the next message\'s line %.2f s after the flood\'s last '
+                'datagram: **%.2f x** the plain loop\'s time; aim at most %.1f x: %s.' % (
+                    sent, plain_taken, plain_seconds, lag, lag / plain_seconds, AIM_LAG_X,
+                    'met' if lag <= AIM_LAG_X * plain_seconds else 'not met'), '']
     with open(os.path.join(HERE, 'REPORT.md'), 'w') as f:
         f.write('\n'.join(out))
     plot(points, os.path.join(HERE, 'receive-rates.png'))

@@ -1,5 +1,7 @@
 """Start-up to icon docked, under Wine with trayer as the tray: quillet.exe against a minimal
-Win32 tray program (one hidden window, one icon) in the same run, rounds taken in turn.
+Win32 tray program (one hidden window, one icon) in the same run, rounds taken in turn. Then each
+runs once more, alone, docked and idle: its wake-ups a second (the times any thread of its process
+was put on a processor) and its resident memory.
 
 Each program runs in a folder of its own; Quillet's settings send its start-up status request to
 loopback. A round ends with a right double click on the icon, which ends both programs.
@@ -16,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), os.pardir, 'tests', '
 from labkit import proc  # noqa: E402
 from labkit.display import Display  # noqa: E402
 from labkit.wine import WINE, copy_prefix, prepared_prefix, wine_env  # noqa: E402
+from startup_bench import IDLE_SECONDS, SETTLE_SECONDS, resident_kib, scheduled_runs  # noqa: E402
 
 
 def docked(display, panel):
@@ -28,13 +31,21 @@ def docked(display, panel):
     return None
 
 
-def one_start(display, env, exe, folder):
+def one_start(display, env, exe, folder, idle=None):
+    """Seconds from the start to the icon docked; with `idle` (a list), the program then idles
+    and (wake-ups a second, resident KiB) goes into the list."""
     panel = proc.wait_until(display.tray_panel, "trayer's panel")
     started = time.monotonic()
+    # The loader execs the program in place, so the PID is the program's own.
     program = proc.spawn([WINE, exe], env=env, cwd=folder)
     icon = proc.wait_until(lambda: docked(display, panel), 'the icon of %s' % exe,
                            timeout=60, interval=0.01)
     elapsed = time.monotonic() - started
+    if idle is not None:
+        time.sleep(SETTLE_SECONDS)
+        first = scheduled_runs(program.pid)
+        time.sleep(IDLE_SECONDS)
+        idle += [(scheduled_runs(program.pid) - first) / IDLE_SECONDS, resident_kib(program.pid)]
     g = display.geometry(icon)
     display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
     program.wait(60)
@@ -65,12 +76,26 @@ def main():
             for name in ('baseline', 'quillet'):
                 exe, folder, times = runs[name]
                 times.append(one_start(display, env, exe, folder))
+        idle = {}
+        for name in ('baseline', 'quillet'):
+            exe, folder, _ = runs[name]
+            idle[name] = []
+            one_start(display, env, exe, folder, idle[name])
         base = statistics.median(runs['baseline'][2])
         mine = statistics.median(runs['quillet'][2])
         print('start-up to icon docked, median of %d under Wine:' % rounds)
         print('  minimal Win32 tray program  %7.1f ms' % (base * 1000))
         print('  quillet.exe                 %7.1f ms   (%.2f x the baseline)' % (mine * 1000,
                                                                                 mine / base))
+        (bw, br), (qw, qr) = idle['baseline'], idle['quillet']
+        print('idle for %d s under Wine, wake-ups a second of the process:' % IDLE_SECONDS)
+        print('  minimal Win32 tray program  %7.1f' % bw)
+        print('  quillet.exe                 %7.1f   (%s the baseline)'
+              % (qw, '%.2f x' % (qw / bw) if bw else 'baseline at 0:'))
+        print('resident memory under Wine:')
+        print('  minimal Win32 tray program  %7.1f MiB' % (br / 1024))
+        print('  quillet.exe                 %7.1f MiB   (%.2f x the baseline)' % (qr / 1024,
+                                                                                  qr / br))
     finally:
         display.down()
         proc.run([WINE + 'server' if os.path.exists(WINE + 'server') else 'wineserver', '-k'],

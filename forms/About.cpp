@@ -1,5 +1,6 @@
 #include "forms/About.h"
 
+#include "forms/AccessibleControls.h"
 #include "forms/MakersPicture.h"
 
 #include <QFontMetrics>
@@ -42,6 +43,7 @@ void addLabel(QWidget* parent, const char* name, const QString& text, QRect geom
 } // namespace
 
 TAbtForm::TAbtForm() {
+    installAccessibleControls();
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -56,6 +58,7 @@ TAbtForm::TAbtForm() {
     Image1->setGeometry(4, 3, 200, 138);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(makersPicture());
+    Image1->setAccessibleName(QStringLiteral("The maker's picture"));
     addLabel(this, "Label1",
              QStringLiteral("Quillet is free of charge. If you like it, please put a "
                             "link to the maker's web site on your own page."),

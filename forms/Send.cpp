@@ -1,5 +1,6 @@
 #include "forms/Send.h"
 
+#include "forms/AccessibleControls.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/MenuItem.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTextBlock>
@@ -63,12 +65,15 @@ TSndForm::~TSndForm() {
     IdUDPClient1.reset();
 }
 
+// Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
+    installAccessibleControls();
     Rx = new QPlainTextEdit(this);
     Rx->setObjectName(QStringLiteral("Rx"));
     Rx->setReadOnly(true);
     Rx->setFocusPolicy(Qt::ClickFocus);
     Rx->setToolTip(QStringLiteral("Received messages"));
+    Rx->setAccessibleName(Rx->toolTip());
     // One line of the log is one line on the screen, read left to right, so that each starts
     // with its sender's address whatever the text holds: no wrapping, and no line laid out
     // right to left for a text in Arabic or Hebrew. Nothing is kept to undo: the log drops its
@@ -95,6 +100,7 @@ void TSndForm::createControls() {
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(dropDownItems);
         box->setToolTip(QLatin1String(hint));
+        box->setAccessibleName(box->toolTip());
         return box;
     };
     ToHost = makeBox("ToHost", "Enter IP or name");
@@ -140,6 +146,12 @@ void TSndForm::createEditMenu() {
     SndBtn->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SndBtn, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { EditPopup1->exec(SndBtn->mapToGlobal(at)); });
+    // From the keyboard: the menu key (which Qt turns into the request above) or Shift+F10 on the
+    // focused button opens the menu below it.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), SndBtn);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { EditPopup1->exec(SndBtn->mapToGlobal(SndBtn->rect().bottomLeft())); });
 }
 
 void TSndForm::createUdpComponents() {

@@ -12,6 +12,8 @@ run_packages=(
     xvfb trayer x11-utils
     # Wayland desktops
     qt6-wayland
+    # what run.sh's hints use: a message sent with socat, a screenshot with xwd and convert
+    socat x11-apps imagemagick
 )
 test_packages=(
     # tests and checks
@@ -20,8 +22,12 @@ test_packages=(
     clang libclang-rt-14-dev
     # the Windows build and its tests: MinGW-w64 (posix threads), GoogleTest's sources, Wine
     g++-mingw-w64-x86-64-posix googletest wine wine64
+    # the Windows installer, its icon and signing, and the release manifests' offline check
+    nsis icoutils osslsigncode openssl python3-jsonschema python3-yaml
     # system tests: the user's hands and eyes, and real peers
-    xdotool x11-apps xclip imagemagick socat netcat-openbsd iproute2 python3
+    xdotool xclip netcat-openbsd iproute2 python3
+    # screen readers' view: the accessibility bus and its Python reader
+    at-spi2-core python3-pyatspi
     # system tests of bad moments: a save held in a system call, an immutable folder
     strace e2fsprogs
     # the performance report's plot

@@ -88,7 +88,9 @@ void XEmbedTrayService::dock(Icon& icon) {
     icon.window = std::make_unique<XEmbedIcon>(watch_, *icon.clicks);
     icon.window->setPicture(icon.data.hIcon);
     icon.window->setTip(QString::fromLocal8Bit(icon.data.szTip));
-    watch_.requestDock(static_cast<std::uint32_t>(icon.window->winId()), icon.window->width());
+    // The tray sizes the slot in the screen's pixels; on a scaled screen Qt's are larger.
+    const int side = qRound(icon.window->width() * icon.window->devicePixelRatioF());
+    watch_.requestDock(static_cast<std::uint32_t>(icon.window->winId()), side);
 }
 
 // The server's time is read through a window of the icon's; without one (no tray) the held

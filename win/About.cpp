@@ -1,6 +1,8 @@
 #include "win/About.h"
 
+#include "win/AboutLabels.h"
 #include "win/Application.h"
+#include "win/Dpi.h"
 
 TAbtForm* AbtForm = nullptr;
 
@@ -10,19 +12,21 @@ constexpr DWORD frameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER;
 constexpr int clientWidth = 459;
 constexpr int clientHeight = 148;
 
-HFONT makeFont(int height, int weight) {
-    return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
-}
+constexpr RECT imageBounds{4, 3, 200, 138};
 
-// The maker's picture: a quill over a sheet of paper, against a sky.
-HBITMAP makersPicture() {
+// The maker's picture: a quill over a sheet of paper, against a sky. It is drawn in its design's
+// 200 x 138 units onto a bitmap of the size that the density asks for.
+HBITMAP makersPicture(UINT density) {
+    const int width = dpi::scale(200, density);
+    const int height = dpi::scale(138, density);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 138);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 200, 138, nullptr);
+    SetViewportExtEx(dc, width, height, nullptr);
     for (int y = 0; y < 138; ++y) {
         HBRUSH band = CreateSolidBrush(RGB(70 + y / 2, 120 + y / 2, 220));
         RECT row{0, y, 200, y + 1};
@@ -53,46 +57,50 @@ HBITMAP makersPicture() {
     return bitmap;
 }
 
-HWND makeLabel(HWND parent, const wchar_t* text, RECT bounds, HFONT font) {
-    HWND label = createControl(parent, L"STATIC", text, SS_LEFT, 0);
-    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    MoveWindow(label, bounds.left, bounds.top, bounds.right, bounds.bottom, FALSE);
-    return label;
+// Bounds as left, top, width and height of the design.
+void place(HWND control, RECT design, UINT density) {
+    const RECT at = dpi::scale(design, density);
+    MoveWindow(control, at.left, at.top, at.right, at.bottom, TRUE);
 }
 
 } // namespace
 
 TAbtForm::TAbtForm() {
     AbtForm = this;
-    RECT outer{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&outer, frameStyle, FALSE, 0);
-    createHandle(L"TAbtForm", L"About", frameStyle, 0,
-                 RECT{0, 0, outer.right - outer.left, outer.bottom - outer.top},
+    createHandle(L"TAbtForm", L"About", frameStyle, 0, RECT{0, 0, clientWidth, clientHeight},
                  Application->handle(), Application->icon(),
                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    textFont_ = makeFont(13, FW_NORMAL);
-    titleFont_ = makeFont(16, FW_BOLD);
-    picture_ = makersPicture();
-
     Image1 = createControl(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
-    MoveWindow(Image1, 4, 3, 200, 138, FALSE);
-    SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
-    Label1 =
-        makeLabel(handle(),
-                  L"Quillet is free of charge. If you like it, please put a link to the maker's "
-                  L"web site on your own page.",
-                  {208, 24, 233, 48}, textFont_);
-    Label2 = makeLabel(handle(), L"Quillet", {200, 0, 108, 20}, titleFont_);
-    Label3 = makeLabel(
-        handle(), L"Found a fault, or like the program? Write to the maker at quillet@example.org.",
-        {208, 88, 238, 32}, textFont_);
+    Label1 = createControl(handle(), L"STATIC", aboutLabels[0].text, SS_LEFT, 0);
+    Label2 = createControl(handle(), L"STATIC", aboutLabels[1].text, SS_LEFT, 0);
+    Label3 = createControl(handle(), L"STATIC", aboutLabels[2].text, SS_LEFT, 0);
+    const UINT density = dpi::of(handle());
+    const SIZE outer = dpi::outerSize({clientWidth, clientHeight}, frameStyle, 0, density);
+    SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut(density);
 }
 
 TAbtForm::~TAbtForm() {
     destroyHandle();
-    DeleteObject(textFont_);
-    DeleteObject(titleFont_);
-    DeleteObject(picture_);
+    if (picture_)
+        DeleteObject(picture_);
+}
+
+// Positions, fonts and the picture at the density; the window's size is the caller's.
+void TAbtForm::layOut(UINT density) {
+    HBITMAP picture = makersPicture(density);
+    SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    if (picture_)
+        DeleteObject(picture_);
+    picture_ = picture;
+    place(Image1, imageBounds, density);
+    const HWND labels[] = {Label1, Label2, Label3};
+    for (std::size_t i = 0; i < aboutLabels.size(); ++i) {
+        SendMessageW(labels[i], WM_SETFONT, reinterpret_cast<WPARAM>(labelFonts_[i].at(density)),
+                     FALSE);
+        place(labels[i], aboutLabels[i].bounds, density);
+    }
 }
 
 // Centred the first time; later showings keep wherever the user left it.
@@ -117,6 +125,10 @@ LRESULT TAbtForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         ShowWindow(handle(), SW_HIDE);
+        return 0;
+    case WM_DPICHANGED:
+        dpi::takeSuggestedRect(handle(), lParam);
+        layOut(HIWORD(wParam));
         return 0;
     case WM_CTLCOLORSTATIC: // labels on the window's white
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));

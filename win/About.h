@@ -1,5 +1,7 @@
 #pragma once
 
+#include "win/AboutLabels.h"
+#include "win/Dpi.h"
 #include "win/Window.h"
 
 // The About window: the program's name beside the maker's picture, the terms and a contact line.
@@ -20,8 +22,11 @@ protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    HFONT textFont_ = nullptr;
-    HFONT titleFont_ = nullptr;
+    void layOut(UINT density);
+
+    dpi::Fonts labelFonts_[3]{{aboutLabels[0].fontHeight, aboutLabels[0].weight},
+                              {aboutLabels[1].fontHeight, aboutLabels[1].weight},
+                              {aboutLabels[2].fontHeight, aboutLabels[2].weight}};
     HBITMAP picture_ = nullptr;
     bool placed_ = false;
 };

@@ -34,9 +34,6 @@ TApplication::TApplication() {
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
     icon_ = makeApplicationIcon(32);
     handOver_ = std::make_unique<WindowHandOver>();
 }
@@ -44,8 +41,6 @@ TApplication::TApplication() {
 TApplication::~TApplication() {
     destroyForms();
     handOver_.reset();
-    if (font_)
-        DeleteObject(font_);
     if (icon_)
         DestroyIcon(icon_);
     Application = nullptr;

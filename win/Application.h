@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/Dpi.h"
 #include "win/HandOver.h"
 #include "win/Traycomp.h"
 
@@ -41,7 +42,8 @@ public:
 
     // The window that owns the program's boxes and menus: the main window once it exists.
     HWND handle() const;
-    HFONT font() const { return font_; }
+    // The program's font at a density.
+    HFONT font(UINT dpi) { return fonts_.at(dpi); }
 
     // What the tray icon needs.
     HICON icon() const override { return icon_; }
@@ -64,7 +66,7 @@ private:
 
     std::wstring exeName_;
     std::string settingsFile_;
-    HFONT font_ = nullptr;
+    dpi::Fonts fonts_{11, FW_NORMAL};
     HICON icon_ = nullptr;
     HWND mainWindow_ = nullptr;
     HWND dialogWindow_ = nullptr;

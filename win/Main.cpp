@@ -130,11 +130,11 @@ void TForm1::GoPopupR() {
 // The menu closes when the user clicks elsewhere only while this window is in the foreground, and
 // the null message afterwards lets a second opening work at once.
 void TForm1::popUp(HMENU menu) {
-    POINT at{};
-    GetCursorPos(&at);
+    const POINT at = Tray->menuAnchor();
     SetForegroundWindow(handle());
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
     PostMessageW(handle(), WM_NULL, 0, 0);
+    Tray->menuClosed();
 }
 
 void TForm1::SendMessage1Click() {

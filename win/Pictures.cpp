@@ -154,8 +154,8 @@ HICON makeApplicationIcon(int side) {
     return iconOf(onlinePicture(), side);
 }
 
-HICON TImageList::getIcon(int index) const {
+HICON TImageList::getIcon(int index, int side) const {
     if (index < 0 || index >= count())
         return nullptr;
-    return makeIcon(pictures_[static_cast<std::size_t>(index)]);
+    return iconOf(pictures_[static_cast<std::size_t>(index)], side);
 }

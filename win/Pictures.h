@@ -29,8 +29,8 @@ class TImageList final {
 public:
     void add(const Picture& picture) { pictures_.push_back(picture); }
     int count() const { return static_cast<int>(pictures_.size()); }
-    // A new icon of picture `index`, or none for an index outside the list.
-    HICON getIcon(int index) const;
+    // A new icon of picture `index`, `side` pixels square, or none for an index outside the list.
+    HICON getIcon(int index, int side = Picture::side) const;
     const Picture& picture(int index) const {
         return pictures_.at(static_cast<std::size_t>(index));
     }

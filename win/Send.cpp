@@ -59,7 +59,8 @@ TSndForm::~TSndForm() {
 }
 
 void TSndForm::createControls() {
-    logView_ = std::make_unique<LogView>(handle(), RxId, Application->font(), log_);
+    logView_ =
+        std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())), log_);
     Rx = logView_->handle();
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
@@ -69,10 +70,21 @@ void TSndForm::createControls() {
     ToHost = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, ToHostId);
     Msg = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, MsgId);
     SndBtn = createControl(handle(), L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
-    // The tab order is the order of creation among the stops: SndBtn, ToHost, Msg.
-    SetWindowPos(SndBtn, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(ToHost, SndBtn, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(Msg, ToHost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The tab order is the windows' order among the stops: SndBtn, ToHost, Msg. Each box and the
+    // log follows a label of no size: a screen reader names the control after it, and its access
+    // key (Alt+H, Alt+M) moves to the control.
+    HWND previous = HWND_TOP;
+    for (auto [control, label] :
+         {std::pair{SndBtn, L""}, std::pair{ToHost, L"&Host:"}, std::pair{Msg, L"&Message:"},
+          std::pair{Rx, L"Received messages"}}) {
+        if (*label) {
+            HWND name = createControl(handle(), L"STATIC", label, SS_LEFT, 0);
+            SetWindowPos(name, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            previous = name;
+        }
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        previous = control;
+    }
     for (HWND box : {ToHost, Msg})
         SendMessageW(box, CB_SETMINVISIBLE, dropDownItems, 0);
     COMBOBOXINFO msgParts{};
@@ -218,10 +230,14 @@ void TSndForm::Clearreceived1Click() {
     logView_->clear();
 }
 
+// The settings keep the place in screen pixels and the size at 96 pixels per inch, so that a file
+// written on one screen gives the window the same size on a screen of another density.
 quillet::OuterPlace TSndForm::outerPlace() const {
     RECT bounds{};
     GetWindowRect(handle(), &bounds);
-    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    const UINT density = dpi::of(handle());
+    return {bounds.left, bounds.top, dpi::unscale(bounds.right - bounds.left, density),
+            dpi::unscale(bounds.bottom - bounds.top, density)};
 }
 
 void TSndForm::moveOuter(int left, int top) {
@@ -229,7 +245,8 @@ void TSndForm::moveOuter(int left, int top) {
 }
 
 void TSndForm::resizeOuter(int width, int height) {
-    SetWindowPos(handle(), nullptr, 0, 0, width, height,
+    const UINT density = dpi::of(handle());
+    SetWindowPos(handle(), nullptr, 0, 0, dpi::scale(width, density), dpi::scale(height, density),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -319,18 +336,30 @@ void TSndForm::activated(bool active) {
 }
 
 void TSndForm::layOutControls() {
+    const UINT density = dpi::of(handle());
+    const auto px = [density](int designPixels) { return dpi::scale(designPixels, density); };
     RECT client{};
     GetClientRect(handle(), &client);
     const int w = client.right;
     const int h = client.bottom;
     // A combo box's height includes its drop-down list.
-    const int listHeight = rowHeight + dropDownItems * 16 + 2;
-    MoveWindow(SndBtn, 4, rowTop, 49, rowHeight, TRUE);
-    MoveWindow(ToHost, 56, rowTop, 137, listHeight, TRUE);
-    MoveWindow(Msg, msgLeft, rowTop, std::max(0, w - msgRightGap - msgLeft), listHeight, TRUE);
-    MoveWindow(Bevel1, 0, stripHeight - 2, w, 2, TRUE);
-    MoveWindow(StatusBar, 0, h - statusHeight, w, statusHeight, TRUE);
-    MoveWindow(Rx, 0, stripHeight, w, std::max(0, h - stripHeight - statusHeight), TRUE);
+    const int listHeight = px(rowHeight + dropDownItems * 16 + 2);
+    const int strip = px(stripHeight);
+    const int status = px(statusHeight);
+    MoveWindow(SndBtn, px(4), px(rowTop), px(49), px(rowHeight), TRUE);
+    MoveWindow(ToHost, px(56), px(rowTop), px(137), listHeight, TRUE);
+    MoveWindow(Msg, px(msgLeft), px(rowTop), std::max(0, w - px(msgRightGap) - px(msgLeft)),
+               listHeight, TRUE);
+    MoveWindow(Bevel1, 0, strip - px(2), w, px(2), TRUE);
+    MoveWindow(StatusBar, 0, h - status, w, status, TRUE);
+    MoveWindow(Rx, 0, strip, w, std::max(0, h - strip - status), TRUE);
+}
+
+// The system suggests the place and size at the new density; the controls follow in WM_SIZE.
+void TSndForm::densityChanged(UINT density, LPARAM suggested) {
+    dpi::setChildrenFont(handle(), Application->font(density));
+    dpi::takeSuggestedRect(handle(), suggested);
+    layOutControls();
 }
 
 void TSndForm::runCommand(UINT id) {
@@ -369,6 +398,18 @@ LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         layOutControls();
         return 0;
+    case WM_DPICHANGED:
+        densityChanged(HIWORD(wParam), lParam);
+        return 0;
+    case WM_NEXTDLGCTL: {
+        // How the dialog keys move the focus: to the control given, or to the next or previous
+        // stop. A label's access key goes to its label and then on to the next stop.
+        HWND focus = lParam ? reinterpret_cast<HWND>(wParam)
+                            : GetNextDlgTabItem(handle(), GetFocus(), wParam != 0);
+        if (focus)
+            SetFocus(focus);
+        return 0;
+    }
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == SndBtn && HIWORD(wParam) != BN_CLICKED)
             return 0;

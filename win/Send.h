@@ -45,7 +45,8 @@ public:
     void SortMessages1Click();
     void Clearreceived1Click();
 
-    // The window's outer bounds, frame and caption included, as the settings file keeps them.
+    // The window's outer bounds, frame and caption included, as the settings file keeps them: the
+    // place in screen pixels, the size in pixels at 96 pixels per inch.
     quillet::OuterPlace outerPlace() const;
     void moveOuter(int left, int top);
     void resizeOuter(int width, int height);
@@ -96,6 +97,7 @@ private:
     void createHints();
     void createUdpComponents();
     void layOutControls();
+    void densityChanged(UINT density, LPARAM suggested);
     void runCommand(UINT id);
     void scheduleRefresh(bool needed);
     void refresh();

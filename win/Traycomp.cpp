@@ -1,5 +1,7 @@
 #include "win/Traycomp.h"
 
+#include "win/Dpi.h"
+
 #include <algorithm>
 
 namespace {
@@ -28,7 +30,12 @@ TTrayComp::TUtilityWindow::TUtilityWindow(TTrayComp& owner)
 // window answers 0 as well. Mouse callbacks pass the click hold first.
 LRESULT TTrayComp::TUtilityWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TrayCallbackMessage) {
-        hold_.take(lParam);
+        const auto outcome =
+            keys_.take(lParam, wParam, GetTickCount(), GetDoubleClickTime(), owner_.version4_);
+        if (outcome.mouse)
+            hold_.take(*outcome.mouse);
+        if (outcome.key)
+            keyClick(*outcome.key);
         return 0;
     }
     if (message == WM_TIMER && wParam == holdTimer) {
@@ -44,6 +51,15 @@ LRESULT TTrayComp::TUtilityWindow::windowProc(UINT message, WPARAM wParam, LPARA
     return defaultHandler(message, wParam, lParam);
 }
 
+// A click made with the keyboard is whole at once: a press held for a double click goes first.
+void TTrayComp::TUtilityWindow::keyClick(const TrayKeys::Click& click) {
+    hold_.flush();
+    owner_.keyClick_ = click.anchor;
+    deliver(TrayCallbackMessage, 0, click.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+    deliver(TrayCallbackMessage, 0, click.right ? WM_RBUTTONUP : WM_LBUTTONUP);
+    owner_.keyClick_.reset();
+}
+
 void TTrayComp::TUtilityWindow::deliver(UINT message, WPARAM wParam, LPARAM lParam,
                                         LRESULT* result) {
     TMessage record{message, wParam, lParam, 0};
@@ -55,7 +71,8 @@ void TTrayComp::TUtilityWindow::deliver(UINT message, WPARAM wParam, LPARAM lPar
 TTrayComp::TTrayComp(TrayShell& application, ShellNotify notify)
     : application_(application), notify_(std::move(notify)), window_(*this) {
     setIcon(CopyIcon(application_.icon()));
-    FIconData.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    // Large enough for the callbacks' version.
+    FIconData.cbSize = NOTIFYICONDATAW_V3_SIZE;
     FIconData.hWnd = window_.handle();
     FIconData.uID = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(this));
     FIconData.hIcon = FIcon;
@@ -81,6 +98,26 @@ void TTrayComp::setIcon(HICON icon) {
     FIcon = icon;
 }
 
+// Version 4 of the callbacks tells when the icon is chosen from the keyboard; a shell that does not
+// know it keeps sending mouse actions alone.
+void TTrayComp::useVersion4() {
+    FIconData.uVersion = NOTIFYICON_VERSION_4;
+    version4_ = notify_(NIM_SETVERSION, &FIconData);
+}
+
+POINT TTrayComp::menuAnchor() const {
+    if (keyClick_ && *keyClick_)
+        return **keyClick_;
+    POINT at{};
+    GetCursorPos(&at);
+    return at;
+}
+
+void TTrayComp::menuClosed() {
+    if (keyClick_)
+        notify_(NIM_SETFOCUS, &FIconData);
+}
+
 void TTrayComp::installApplicationNotifications() {
     application_.setOnMinimize([this] { TrayCompMinimize(this); });
     application_.setOnRestore([this] { TrayCompRestore(this); });
@@ -89,7 +126,9 @@ void TTrayComp::installApplicationNotifications() {
 void TTrayComp::SetVisible(bool value) {
     FVisible = value;
     if (value) {
-        if (!notify_(NIM_ADD, &FIconData)) {
+        if (notify_(NIM_ADD, &FIconData))
+            useVersion4();
+        else {
             application_.showMessageBox(L"Cannot Create System Shell Notification Icon",
                                         L"Application Error");
             application_.terminate();
@@ -170,7 +209,8 @@ void TTrayComp::OnMessage(TMessage& Message) {
         OnAnimation(this);
     } else if (Message.Msg == taskbarCreatedMessage() && FVisible) {
         // A new taskbar knows no icons: this one goes back in, quietly.
-        notify_(NIM_ADD, &FIconData);
+        if (notify_(NIM_ADD, &FIconData))
+            useVersion4();
     }
 }
 
@@ -228,8 +268,7 @@ void TTrayComp::Update() {
 void TTrayComp::ShowMenu() {
     if (!FPopupMenu)
         return;
-    POINT at{};
-    GetCursorPos(&at);
+    const POINT at = menuAnchor();
     TrackPopupMenu(FPopupMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                    application_.taskbarWindow(), nullptr);
 }
@@ -238,7 +277,7 @@ void TTrayComp::ShowMenu() {
 void TTrayComp::SetIconIndex(int value) {
     FIconIndex = value;
     if (FIcons)
-        setIcon(FIcons->getIcon(value));
+        setIcon(FIcons->getIcon(value, dpi::trayIconSide()));
     Update();
 }
 
@@ -256,6 +295,7 @@ void TTrayComp::SetDefaultIcon() {
 }
 
 void TTrayComp::Loaded() {
-    setIcon(FIcons ? FIcons->getIcon(FIconIndex) : CopyIcon(application_.icon()));
+    setIcon(FIcons ? FIcons->getIcon(FIconIndex, dpi::trayIconSide())
+                   : CopyIcon(application_.icon()));
     Update();
 }

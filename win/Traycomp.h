@@ -3,6 +3,7 @@
 #include "core/shell/TrayMouse.h"
 #include "win/ClickHold.h"
 #include "win/Pictures.h"
+#include "win/TrayKeys.h"
 #include "win/Window.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 using quillet::TTrayCompButtonClick;
@@ -111,6 +113,12 @@ public:
     // Called once, after the owning window has set all properties of its components.
     virtual void Loaded();
 
+    // Where a menu answering the current click opens: at the icon for a click made with the
+    // keyboard, else at the pointer.
+    POINT menuAnchor() const;
+    // A menu opened from the keyboard has closed: the keyboard goes back to the notification area.
+    void menuClosed();
+
 protected:
     NOTIFYICONDATAW FIconData{};
     HICON FIcon = nullptr; // owned
@@ -142,12 +150,15 @@ private:
 
     private:
         void deliver(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+        void keyClick(const TrayKeys::Click& click);
 
         TTrayComp& owner_;
         ClickHold hold_;
+        TrayKeys keys_;
     };
 
     void setIcon(HICON icon);
+    void useVersion4();
     void installApplicationNotifications();
 
     TrayShell& application_;
@@ -155,4 +166,8 @@ private:
     TUtilityWindow window_;
     int interval_ = 1000;
     bool animate_ = false;
+    // The shell speaks version 4 of the callbacks.
+    bool version4_ = false;
+    // While a click made with the keyboard is answered: where the icon is, if the shell said.
+    std::optional<std::optional<POINT>> keyClick_;
 };

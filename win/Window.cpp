@@ -77,6 +77,7 @@ HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, D
                                    GetModuleHandleW(nullptr), nullptr);
     if (!control)
         throw std::runtime_error("Error creating window");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Application->font()), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Application->font(dpi::of(parent))),
+                 FALSE);
     return control;
 }

@@ -8,6 +8,11 @@
 //    to a main thread through its Windows message queue, and the receive rules making one log
 //    line per datagram; with the datagrams lost and the ratio to the baseline;
 //  - bursts that fit the socket's receive buffer, which neither may lose.
+//
+// With --listen PORT it is only the plain loop, as a receiver on a test host for
+// bench/wine_log_bench.py: bound to all addresses at PORT with the program's receive buffer, it
+// takes datagrams until none has come for a second, then prints "taken N in S s", from the first
+// datagram to the last.
 #include "core/messaging/MessageExchange.h"
 #include "core/net/HandOver.h"
 #include "core/net/UdpServer.h"
@@ -193,12 +198,55 @@ Result programReceivePath(const char* name, int count) {
     return {name, count, received, received ? seconds(window.last - start) : 0, batches};
 }
 
+int listenOnly(std::uint16_t port) {
+    const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    const int buffer = quillet::UdpServer::receiveBufferBytes;
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer);
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+        std::fprintf(stderr, "bind: Winsock error %d\n", ::WSAGetLastError());
+        return 1;
+    }
+    std::puts("listening");
+    std::fflush(stdout);
+    std::vector<char> data(quillet::UdpServer::bufferSize);
+    sockaddr_in from{};
+    int length = sizeof from;
+    // The first datagram may be a while coming; after it, a second without any ends the loop.
+    ::recvfrom(s, data.data(), static_cast<int>(data.size()), 0, reinterpret_cast<sockaddr*>(&from),
+               &length);
+    const auto first = Clock::now();
+    auto last = first;
+    int taken = 1;
+    const DWORD wait = 1000;
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+    for (;;) {
+        length = sizeof from;
+        const int got = ::recvfrom(s, data.data(), static_cast<int>(data.size()), 0,
+                                   reinterpret_cast<sockaddr*>(&from), &length);
+        if (got < 0 && ::WSAGetLastError() == WSAETIMEDOUT)
+            break;
+        ++taken;
+        last = Clock::now();
+    }
+    ::closesocket(s);
+    std::printf("taken %d in %.3f s\n", taken, seconds(last - first));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     WSADATA data{};
     ::WSAStartup(MAKEWORD(2, 2), &data);
+    if (argc > 2 && std::string(argv[1]) == "--listen") {
+        const int result = listenOnly(static_cast<std::uint16_t>(std::atoi(argv[2])));
+        ::WSACleanup();
+        return result;
+    }
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
 
     std::printf("Receive path under Wine, %d datagrams of %d bytes on loopback\n", count,
                 datagramSize);

@@ -3,7 +3,6 @@
 #include "core/net/ReceivedDatagram.h"
 #include "core/net/SocketHandle.h"
 
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -11,11 +10,13 @@
 namespace quillet {
 
 // The listener's hold on the server's socket: waits until datagrams are queued there, can be
-// woken from another thread, and takes what is queued without waiting. Each system has its own
+// woken from another thread, and takes what is queued without waiting. The wait has no time
+// limit, so an idle listener never wakes; a wake stays pending until the watch is gone, so a
+// wake() that comes before the wait still ends it. Each system has its own
 // (DatagramWatch_posix.cpp, DatagramWatch_win32.cpp).
 class DatagramWatch final {
 public:
-    enum class Wake { Readable, Woken, TimedOut };
+    enum class Wake { Readable, Woken };
 
     static constexpr std::size_t bufferSize = 8192;
 
@@ -25,9 +26,9 @@ public:
     DatagramWatch(const DatagramWatch&) = delete;
     DatagramWatch& operator=(const DatagramWatch&) = delete;
 
-    // Returns when a datagram is queued, wake() was called, or `limit` has passed.
-    Wake wait(std::chrono::milliseconds limit);
-    // Ends the current or the next wait at once; from any thread.
+    // Returns when a datagram is queued or wake() has been called.
+    Wake wait();
+    // Ends the current wait and every later one at once; from any thread.
     void wake();
     // Every datagram already queued, up to `capacity`, in arrival order; never waits. A datagram
     // longer than bufferSize is cut there and marked. Errors leave the rest for the next call.

@@ -4,6 +4,7 @@
 #include "core/shell/FileDescriptor.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 
 #include <arpa/inet.h>
@@ -33,13 +34,15 @@ DatagramWatch::DatagramWatch(const SocketHandle& socket) : parts_(std::make_uniq
 
 DatagramWatch::~DatagramWatch() = default;
 
-DatagramWatch::Wake DatagramWatch::wait(std::chrono::milliseconds limit) {
+DatagramWatch::Wake DatagramWatch::wait() {
     std::array<pollfd, 2> watched{{{parts_->socket, POLLIN, 0}, {parts_->wakeUp.get(), POLLIN, 0}}};
-    const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(limit.count()));
-    if (ready <= 0)
-        return Wake::TimedOut;
-    if (watched[1].revents & POLLIN)
-        return Wake::Woken;
+    // The event counter is never read, so once woken every later wait returns at once too.
+    int ready = 0;
+    do
+        ready = ::poll(watched.data(), watched.size(), -1);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0 || (watched[1].revents & POLLIN))
+        return Wake::Woken; // a poll that fails cannot wait: the listener had better end
     return Wake::Readable;
 }
 

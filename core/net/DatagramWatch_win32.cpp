@@ -8,8 +8,9 @@
 
 namespace quillet {
 
-// Two events: one Winsock sets when datagrams arrive, one wake() sets. Associating the first with
-// the socket makes the socket non-blocking, which is what takeQueued needs.
+// Two events: one Winsock sets when datagrams arrive, one wake() sets, which stays set (a
+// manual-reset event that nothing resets). Associating the first with the socket makes the socket
+// non-blocking, which is what takeQueued needs.
 struct DatagramWatch::Parts {
     SOCKET socket = INVALID_SOCKET;
     std::array<WSAEVENT, 2> events{WSA_INVALID_EVENT, WSA_INVALID_EVENT};
@@ -41,15 +42,12 @@ DatagramWatch::~DatagramWatch() {
     ::ioctlsocket(parts_->socket, FIONBIO, &blocking);
 }
 
-DatagramWatch::Wake DatagramWatch::wait(std::chrono::milliseconds limit) {
+DatagramWatch::Wake DatagramWatch::wait() {
     auto& p = *parts_;
-    const DWORD which =
-        ::WSAWaitForMultipleEvents(static_cast<DWORD>(p.events.size()), p.events.data(), FALSE,
-                                   static_cast<DWORD>(limit.count()), FALSE);
-    if (which == WSA_WAIT_EVENT_0 + 1)
+    const DWORD which = ::WSAWaitForMultipleEvents(static_cast<DWORD>(p.events.size()),
+                                                   p.events.data(), FALSE, WSA_INFINITE, FALSE);
+    if (which != WSA_WAIT_EVENT_0) // woken, or a wait that failed and cannot wait again
         return Wake::Woken;
-    if (which != WSA_WAIT_EVENT_0)
-        return Wake::TimedOut;
     // Clears the arrival event; Winsock sets it again for anything that comes after.
     WSANETWORKEVENTS happened{};
     ::WSAEnumNetworkEvents(p.socket, p.events[0], &happened);

@@ -28,7 +28,6 @@ struct UdpServer::Shared {
 
 class UdpServer::Listener {
 public:
-    static constexpr std::chrono::milliseconds longestWait{1000};
     static constexpr std::size_t batchCapacity = 64;
 
     Listener(DatagramWatch& watch, HandOver& handOver, std::shared_ptr<Shared> shared)
@@ -36,8 +35,8 @@ public:
 
     void run() {
         while (!shared_->isClosed()) {
-            if (watch_.wait(longestWait) != DatagramWatch::Wake::Readable)
-                continue;
+            if (watch_.wait() == DatagramWatch::Wake::Woken)
+                return; // only close() wakes it
             // Everything already waiting in the socket, and nothing more.
             auto batch = watch_.takeQueued(batchCapacity);
             if (!batch.empty() && !handOver(std::move(batch)))

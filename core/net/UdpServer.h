@@ -16,11 +16,12 @@ namespace quillet {
 // The receiving end: one socket bound to all local IPv4 addresses at the default port, broadcast
 // allowed, without any port-sharing option, and one listener thread.
 //
-// The listener waits on the socket (up to a second at a time), takes every datagram already
-// queued there, and hands them over to the main thread as one batch; it reads again only once the
-// main thread has handled the whole batch, one datagram at a time in arrival order. So the main
-// thread sees exactly the order and pacing of a listener that handed over one datagram at a time,
-// at a fraction of the cost per datagram.
+// The listener waits on the socket without a time limit (close() wakes it, so an idle server
+// never wakes the processor), takes every datagram already queued there, and hands them over to
+// the main thread as one batch; it reads again only once the main thread has handled the whole
+// batch, one datagram at a time in arrival order. So the main thread sees exactly the order and
+// pacing of a listener that handed over one datagram at a time, at a fraction of the cost per
+// datagram.
 class UdpServer final {
 public:
     static constexpr std::size_t bufferSize = DatagramWatch::bufferSize;

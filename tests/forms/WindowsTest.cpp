@@ -4,15 +4,22 @@
 #include "forms/Main.h"
 #include "forms/Send.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "core/gateway/GatewayLink.h"
 #include "core/net/NetError.h"
@@ -349,6 +356,133 @@ TEST_F(Windows, PortTakenAtStartIsOneErrorAndSendingStillWorks) {
     EXPECT_STREQ(buffer, "still sends");
     EXPECT_EQ(::recv(blocker, buffer, sizeof buffer, MSG_DONTWAIT), -1) << "no status request";
     ::close(blocker);
+}
+
+// What a screen reader is told of a control: its role, its name and its value.
+struct Spoken {
+    QAccessible::Role role;
+    QString name;
+    QString value;
+    bool operator==(const Spoken&) const = default;
+};
+
+void PrintTo(const Spoken& spoken, std::ostream* out) {
+    *out << "role " << spoken.role << " name \"" << spoken.name.toStdString() << "\" value \""
+         << spoken.value.toStdString() << '"';
+}
+
+Spoken spoken(QObject* object) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    if (!face)
+        return {QAccessible::NoRole, QStringLiteral("(nothing)"), {}};
+    return {face->role(), face->text(QAccessible::Name), face->text(QAccessible::Value)};
+}
+
+TEST_F(Windows, ScreenReadersHearEachControlByWhatItIsAndHoldsTheTextAsItsValue) {
+    start();
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
+    // An empty text: nothing leaves, so nothing comes back to change the status.
+    SndForm->SndBtnClick();
+    ASSERT_TRUE(waitUntil(
+        [] { return !control<QStatusBar>(SndForm, "StatusBar")->currentMessage().isEmpty(); }));
+    const struct {
+        QObject* window;
+        const char* control;
+        Spoken expected;
+    } cases[] = {
+        {SndForm, "ToHost", {QAccessible::ComboBox, "Enter IP or name", "127.0.0.1"}},
+        {SndForm, "Msg", {QAccessible::ComboBox, "Enter Message", ""}},
+        {SndForm, "Rx", {QAccessible::EditableText, "Received messages", ""}},
+        {SndForm, "SndBtn", {QAccessible::Button, "Send", ""}},
+        {SndForm, "StatusBar", {QAccessible::StatusBar, "Message Sent", ""}},
+        {SndForm, "Bevel1", {QAccessible::Separator, "", ""}},
+        {AbtForm, "Image1", {QAccessible::Graphic, "The maker's picture", ""}},
+        {AbtForm, "Label2", {QAccessible::StaticText, "Quillet", ""}},
+    };
+    for (const auto& c : cases) {
+        Spoken heard = spoken(control<QWidget>(c.window, c.control));
+        if (c.expected.role != QAccessible::ComboBox)
+            heard.value.clear(); // a log's or a label's value is no concern here
+        EXPECT_EQ(heard, c.expected) << c.control;
+    }
+    for (const char* notice : {"Label1", "Label3"}) {
+        const auto* label = control<QLabel>(AbtForm, notice);
+        EXPECT_EQ(spoken(const_cast<QLabel*>(label)).name, label->text()) << notice;
+    }
+    EXPECT_EQ(spoken(SndForm), (Spoken{QAccessible::Window, "Send/Receive Messages", ""}));
+    EXPECT_EQ(spoken(AbtForm), (Spoken{QAccessible::Window, "About", ""}));
+    // The hints stay what the pointer shows.
+    EXPECT_EQ(control<QWidget>(SndForm, "ToHost")->toolTip(), QStringLiteral("Enter IP or name"));
+}
+
+TEST_F(Windows, EveryMenuItemIsHeardByItsCaptionAndTheReceiveItemByItsCheck) {
+    start();
+    for (const char* name : {"PopupL", "PopupR"}) {
+        auto* menu = control<QMenu>(Form1, name);
+        // The left menu makes its gateway item as it opens.
+        QMetaObject::invokeMethod(menu, &QMenu::aboutToShow);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(face, nullptr);
+        QStringList heard;
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface* item = face->child(i);
+            if (item->role() == QAccessible::Separator)
+                continue;
+            EXPECT_EQ(item->role(), QAccessible::MenuItem) << name << " item " << i;
+            heard.append(item->text(QAccessible::Name));
+            if (item->text(QAccessible::Name) == QStringLiteral("Receive")) {
+                EXPECT_TRUE(item->state().checkable);
+                EXPECT_TRUE(item->state().checked);
+            }
+        }
+        EXPECT_EQ(heard, captions(menu).filter(QRegularExpression(QStringLiteral("^[^-]"))))
+            << name;
+        EXPECT_FALSE(heard.isEmpty());
+    }
+}
+
+// The window's layout: Tab goes Send, host, message and round again, never into the log; Alt+S
+// presses Send; the list menu opens from the keyboard on the button as a right click opens it.
+TEST_F(Windows, EveryCommandOfTheWindowIsReachableFromTheKeyboard) {
+    start();
+    SndForm->show();
+    SndForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(SndForm));
+    auto* button = control<QPushButton>(SndForm, "SndBtn");
+    button->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(visited, QStringList({"ToHost", "Msg", "SndBtn", "ToHost"}));
+
+    control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
+    control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("by keyboard"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    // The button shows itself pressed for a moment, as after a click, before it sends.
+    ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: by keyboard")));
+    EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QString());
+    ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: by keyboard")));
+
+    auto* menu = control<QMenu>(SndForm, "EditPopup1");
+    const auto opensTheMenu = [&](const std::function<void()>& press) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            opened = QApplication::activePopupWidget() == menu;
+            menu->close();
+        });
+        press();
+        return opened;
+    };
+    button->setFocus();
+    EXPECT_TRUE(opensTheMenu([&] { QTest::keyClick(button, Qt::Key_F10, Qt::ShiftModifier); }));
+    // The menu key reaches the focused widget as a context menu request from the keyboard.
+    EXPECT_TRUE(opensTheMenu([&] {
+        const QPoint middle = button->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, button->mapToGlobal(middle));
+        QApplication::sendEvent(button, &request);
+    }));
 }
 
 namespace {

@@ -1,4 +1,6 @@
+#include "core/net/DatagramWatch.h"
 #include "core/net/NetError.h"
+#include "core/net/SocketCalls.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 
@@ -226,6 +228,30 @@ TEST(UdpServerTeardown, CloseDropsABatchTheMainThreadHasNotRunAndNeverWaitsForIt
     server.close(); // the listener waits on a batch nobody runs: close must still return
     handOver.runAll();
     EXPECT_EQ(handled, 0);
+}
+
+// The listener's wait has no time limit: only a wake ends it while nothing arrives, and a wake
+// that comes before the wait (a close racing the listener's loop) must not be lost.
+TEST(UdpServerTeardown, AWakeEndsTheWaitItCameBeforeOrDuringAndEveryLaterOne) {
+    for (const bool wakeFirst : {true, false}) {
+        SCOPED_TRACE(wakeFirst ? "woken before the wait" : "woken during the wait");
+        const auto socket = quillet::socket_calls::openBroadcastUdpSocket();
+        quillet::socket_calls::bindExclusively(
+            socket, static_cast<std::uint16_t>(quillet::testing::freeUdpPort()));
+        quillet::DatagramWatch watch(socket);
+        std::thread waker;
+        if (wakeFirst)
+            watch.wake();
+        else
+            waker = std::thread([&] {
+                std::this_thread::sleep_for(50ms);
+                watch.wake();
+            });
+        EXPECT_EQ(watch.wait(), quillet::DatagramWatch::Wake::Woken);
+        if (waker.joinable())
+            waker.join();
+        EXPECT_EQ(watch.wait(), quillet::DatagramWatch::Wake::Woken);
+    }
 }
 
 TEST(UdpServerTeardown, ListenerReadsTheNextBatchOnlyAfterTheLastWasHandled) {

@@ -12,7 +12,7 @@ import time
 
 from . import proc
 
-TRAYER = ['trayer', '--edge', 'top', '--align', 'right', '--height', '24', '--SetDockType', 'true',
+TRAYER = ['trayer', '--edge', 'top', '--align', 'right', '--SetDockType', 'true',
           '--transparent', 'false', '--tint', '0xdddddd']
 CONVERT = '/usr/bin/convert'  # another `convert` may come first on PATH
 FIRST_DISPLAY = 77
@@ -105,6 +105,7 @@ class Display:
         self.xvfb = None
         self.trayer = None
         self.tray_width = None
+        self.tray_height = 24  # a desktop at twice the density has a panel twice as high
         self._clipboard_owners = []
         self._kinds = {}
         self._panel = (None, None)
@@ -140,7 +141,8 @@ class Display:
             with self._log(log_name) as log:
                 width = ['--widthtype', 'request'] if self.tray_width is None else \
                     ['--widthtype', 'pixel', '--width', str(self.tray_width)]
-                self.trayer = proc.spawn(TRAYER + width, env=self.env(), stderr=log)
+                height = ['--height', str(self.tray_height)]
+                self.trayer = proc.spawn(TRAYER + width + height, env=self.env(), stderr=log)
             try:
                 proc.wait_until(self.tray_panel, 'trayer to map its panel')
                 return
