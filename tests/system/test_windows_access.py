@@ -62,7 +62,7 @@ class WindowsAccessTest(LabTestCase):
         self.assertEqual((outer_w, outer_h), (px(400), px(300)))
         bounds = {c[0]: c[1] for c in controls}
         self.assertEqual(bounds['Button'], (px(4), px(8), px(49), px(21)))
-        self.assertEqual(bounds['Edit'][1], px(41))
+        self.assertEqual(bounds['TLogView'][1], px(41))
         self.assertEqual(bounds['msctls_statusbar32'][3], px(21))
         boxes = [c[1] for c in controls if c[0] == 'ComboBox']
         self.assertEqual([(b[0], b[1]) for b in boxes], [(px(56), px(8)), (px(200), px(8))])
@@ -88,12 +88,12 @@ class WindowsAccessTest(LabTestCase):
         # by its text. Wine's Active Accessibility answers those names for the log and the
         # button; it names no combo box, so for the boxes the labels they follow are checked.
         labels = [(c[0], controls[i - 1][0], controls[i - 1][4]) for i, c in enumerate(controls)
-                  if c[0] in ('ComboBox', 'Edit')]
+                  if c[0] in ('ComboBox', 'TLogView')]
         self.assertEqual(labels, [('ComboBox', 'Static', '&Host:'),
                                   ('ComboBox', 'Static', '&Message:'),
-                                  ('Edit', 'Static', 'Received messages')])
+                                  ('TLogView', 'Static', 'Received messages')])
         names = {c[0]: c[2] for c in controls}
-        self.assertEqual((names['Button'], names['Edit']), ('Send', 'Received messages'))
+        self.assertEqual((names['Button'], names['TLogView']), ('Send', 'Received messages'))
 
         # Alt+H and Alt+M go to the boxes, Alt+S sends.
         self.lab.display.focus(ww.wid)
