@@ -213,11 +213,11 @@ void TApplication::bringToFront() {
 }
 
 // Decided once, at the first load, so that loads and saves of one run meet in one file.
-std::string TApplication::settingsFile() const {
-    if (settingsFile_.empty())
+quillet::SettingsFile TApplication::settingsFile() const {
+    if (!settingsFile_)
         settingsFile_ =
-            quillet::settingsPathForProcess(QFile::encodeName(applicationFilePath()).toStdString());
-    return settingsFile_;
+            quillet::settingsFileForProcess(QFile::encodeName(applicationFilePath()).toStdString());
+    return *settingsFile_;
 }
 
 void showAlreadyRunning() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,7 +74,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    std::string settingsFile() const override;
+    quillet::SettingsFile settingsFile() const override;
 
 private:
     struct OwnedForm {
@@ -82,7 +83,7 @@ private:
     };
 
     QtHandOver handOver_{this};
-    mutable std::string settingsFile_;
+    mutable std::optional<quillet::SettingsFile> settingsFile_;
     std::vector<OwnedForm> forms_;
     QPointer<QWidget> lastActive_;
     // Set once the program is to end; the main loop that has not started yet ends as it starts.

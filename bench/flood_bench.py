@@ -28,6 +28,8 @@ FLOOD = 1000000
 KINDS = ('short', 'control', 'long', 'combining', 'random')
 WINE_RATES = (2000, 4000, 6000, 8000, 10000, 12000)
 LAG_FLOOD = 100000
+# A second at each rate, but never more lines than the log keeps (10,000), which would cap the count.
+RATE_LINES = 9000
 SETTLE_SECONDS = 3
 
 
@@ -150,10 +152,11 @@ class Bench:
         copy = self.lab.quillet(self.receiver, {'DUN': {'Gateway': '127.0.0.1'}}, windows=True)
         rates = []
         for rate in WINE_RATES:
-            plain, _ = self.plain_loop(copy, rate, 'short', rate)
+            count = min(rate, RATE_LINES)
+            plain, _ = self.plain_loop(copy, count, 'short', rate)
             copy = self.start(True)
             try:
-                sent = self.send(self.flooder, rate, 'short', rate)
+                sent = self.send(self.flooder, count, 'short', rate)
                 wait_quiet(self.receiver, copy.pid)
                 logged = int(self.probe(copy, 'count', ': flood '))
             finally:

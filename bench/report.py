@@ -223,7 +223,12 @@ def settings_figures(build):
 def wine_lines():
     lines = []
     for script in ('run-wine-receive-bench.sh', 'run-wine-startup-bench.sh'):
-        out = run([os.path.join(HERE, script)])
+        try:
+            out = run([os.path.join(HERE, script)])
+        except subprocess.CalledProcessError as error:
+            # One benchmark that fails leaves the others' figures standing.
+            out = '%s failed (exit status %d); its figures are missing from this run' % (
+                script, error.returncode)
         lines += ['    ' + line for line in out.splitlines() if line.strip()]
     return lines
 
@@ -423,9 +428,10 @@ def main():
                 'quillet.exe on a test host under Wine against a plain Winsock `recvfrom` loop '
                 '(`bench/wine/winsock_receive_bench.cpp --listen`, with the program\'s receive '
                 'buffer) in the same Wine, each taking the same paced stream of 20-byte '
-                'datagrams for a second from another test host. For Quillet the count is of the '
+                'datagrams for a second (at most %d datagrams, fewer than the log keeps) from '
+                'another test host. For Quillet the count is of the '
                 'lines in its window\'s log, read from the log control by '
-                '`bench/wine/log_probe.cpp`.', '',
+                '`bench/wine/log_probe.cpp`.' % flood_bench.RATE_LINES, '',
                 '| offered /s | sent | plain loop took | Quillet logged | x plain |',
                 '|---:|---:|---:|---:|---:|']
         held = []

@@ -10,6 +10,7 @@ loopback. A round ends with a right double click on the icon, which ends both pr
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -47,8 +48,17 @@ def one_start(display, env, exe, folder, idle=None):
         time.sleep(IDLE_SECONDS)
         idle += [(scheduled_runs(program.pid) - first) / IDLE_SECONDS, resident_kib(program.pid)]
     g = display.geometry(icon)
-    display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
-    program.wait(60)
+    # On a busy machine the two clicks can come too far apart and open the right menu instead:
+    # the menu is closed and the double click given again.
+    for attempt in range(3):
+        display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
+        try:
+            program.wait(20)
+            break
+        except subprocess.TimeoutExpired:
+            display.key('Escape')
+    else:
+        program.wait(20)
     proc.wait_until(lambda: docked(display, panel) is None, 'the icon to go', timeout=30)
     return elapsed
 

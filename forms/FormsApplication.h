@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingsFile.h"
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -30,8 +32,8 @@ public:
     // The application object as the tray icon sees it, and the desktop's notification area.
     virtual quillet::ApplicationShell& trayShell() = 0;
     virtual quillet::NotifyIconService& notifyIconService() = 0;
-    // The settings file: beside the executable, named after it.
-    virtual std::string settingsFile() const = 0;
+    // The settings file: beside the executable, named after it, or the user's own.
+    virtual quillet::SettingsFile settingsFile() const = 0;
 };
 
 // The program's one application object.

@@ -3,6 +3,7 @@
 #include "win/AboutLabels.h"
 #include "win/Application.h"
 #include "win/Dpi.h"
+#include "win/GdiSelection.h"
 
 TAbtForm* AbtForm = nullptr;
 
@@ -23,36 +24,33 @@ HBITMAP makersPicture(UINT density) {
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 200, 138, nullptr);
-    SetViewportExtEx(dc, width, height, nullptr);
-    for (int y = 0; y < 138; ++y) {
-        HBRUSH band = CreateSolidBrush(RGB(70 + y / 2, 120 + y / 2, 220));
-        RECT row{0, y, 200, y + 1};
-        FillRect(dc, &row, band);
-        DeleteObject(band);
+    {
+        const GdiSelection canvas(dc, bitmap);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 200, 138, nullptr);
+        SetViewportExtEx(dc, width, height, nullptr);
+        for (int y = 0; y < 138; ++y) {
+            const GdiObject band(CreateSolidBrush(RGB(70 + y / 2, 120 + y / 2, 220)));
+            RECT row{0, y, 200, y + 1};
+            FillRect(dc, &row, static_cast<HBRUSH>(band.get()));
+        }
+        const GdiObject paper(CreateSolidBrush(RGB(250, 248, 236)));
+        const GdiObject ink(CreatePen(PS_SOLID, 1, RGB(90, 90, 110)));
+        const GdiObject feather(CreateSolidBrush(RGB(255, 255, 255)));
+        const GdiSelection paperBrush(dc, paper.get());
+        const GdiSelection inkPen(dc, ink.get());
+        const POINT sheet[] = {{40, 30}, {150, 20}, {165, 120}, {50, 128}};
+        Polygon(dc, sheet, 4);
+        for (int line = 0; line < 6; ++line) {
+            MoveToEx(dc, 56, 52 + line * 12, nullptr);
+            LineTo(dc, 145 - line * 3, 45 + line * 12);
+        }
+        const GdiSelection featherBrush(dc, feather.get());
+        const POINT quill[] = {{188, 6}, {150, 40}, {112, 92}, {120, 70}, {160, 24}};
+        Polygon(dc, quill, 5);
+        MoveToEx(dc, 188, 6, nullptr);
+        LineTo(dc, 104, 104);
     }
-    HBRUSH paper = CreateSolidBrush(RGB(250, 248, 236));
-    HPEN ink = CreatePen(PS_SOLID, 1, RGB(90, 90, 110));
-    SelectObject(dc, paper);
-    SelectObject(dc, ink);
-    const POINT sheet[] = {{40, 30}, {150, 20}, {165, 120}, {50, 128}};
-    Polygon(dc, sheet, 4);
-    for (int line = 0; line < 6; ++line) {
-        MoveToEx(dc, 56, 52 + line * 12, nullptr);
-        LineTo(dc, 145 - line * 3, 45 + line * 12);
-    }
-    HBRUSH feather = CreateSolidBrush(RGB(255, 255, 255));
-    SelectObject(dc, feather);
-    const POINT quill[] = {{188, 6}, {150, 40}, {112, 92}, {120, 70}, {160, 24}};
-    Polygon(dc, quill, 5);
-    MoveToEx(dc, 188, 6, nullptr);
-    LineTo(dc, 104, 104);
-    SelectObject(dc, old);
-    DeleteObject(paper);
-    DeleteObject(ink);
-    DeleteObject(feather);
     DeleteDC(dc);
     return bitmap;
 }

@@ -30,7 +30,7 @@ TApplication::TApplication() {
     const std::string path = quillet::system_path::executablePath();
     exeName_ = quillet::windows_text::widen(path);
     title = titleOf(exeName_);
-    settingsFile_ = quillet::settingsPathForProcess(path);
+    settingsFile_ = quillet::settingsFileForProcess(path);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -74,10 +74,14 @@ void TApplication::terminate() {
 }
 
 void TApplication::showException(std::exception_ptr error) {
+    showErrorBox(mainWindow_, title, error);
+}
+
+void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr error) {
     // Core's error texts are UTF-8 on Windows, so that a path with any characters survives.
     const std::wstring text =
         quillet::windows_text::widen(quillet::errorBoxText(quillet::messageOf(error)));
-    MessageBoxW(mainWindow_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::minimize() {
@@ -118,7 +122,10 @@ void TApplication::endSession() {
     ExitProcess(0);
 }
 
+// Shown before the application object exists: its caption, the title that object would have, is
+// taken from the executable's path alone.
 void showAlreadyRunning() {
-    const std::wstring caption = Application ? Application->title : L"";
-    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", caption.c_str(), MB_OK);
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    MessageBoxW(nullptr, L"Tarrow or Quillet already Running", titleOf(path).c_str(), MB_OK);
 }

@@ -4,6 +4,8 @@
 #include "win/HandOver.h"
 #include "win/Traycomp.h"
 
+#include "core/settings/SettingsFile.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -57,7 +59,7 @@ public:
     // The executable's folder, and the settings file beside the executable.
     const std::wstring& exeName() const { return exeName_; }
     std::wstring exeFolder() const;
-    const std::string& settingsFile() const { return settingsFile_; }
+    const quillet::SettingsFile& settingsFile() const { return settingsFile_; }
     // Windows whose keyboard follows dialog rules (Tab between controls).
     void setDialogWindow(HWND window) { dialogWindow_ = window; }
 
@@ -65,7 +67,7 @@ private:
     void keep(std::function<void()> destroy);
 
     std::wstring exeName_;
-    std::string settingsFile_;
+    quillet::SettingsFile settingsFile_{std::string()};
     dpi::Fonts fonts_{11, FW_NORMAL};
     HICON icon_ = nullptr;
     HWND mainWindow_ = nullptr;
@@ -81,6 +83,8 @@ extern TApplication* Application;
 
 // The box that refuses a second copy; its caption is the executable's name.
 void showAlreadyRunning();
+// The error box: the error icon and OK.
+void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr error);
 
 template <typename Form> void TApplication::createForm(Form*& form) {
     form = new Form(); // its constructor sets the pointer first thing as well

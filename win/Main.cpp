@@ -7,6 +7,7 @@
 #include "win/Send.h"
 
 #include "core/settings/GatewaySettings.h"
+#include "core/shell/FileUrl.h"
 
 #include <shellapi.h>
 
@@ -151,10 +152,8 @@ void TForm1::Help1Click() {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         throw std::runtime_error("Cannot find the help file " +
                                  quillet::windows_text::narrow(path));
-    std::wstring url = L"file:///" + path + L"#Contents";
-    for (auto& c : url)
-        if (c == L'\\')
-            c = L'/';
+    const std::wstring url = quillet::windows_text::widen(
+        quillet::windowsFileUrl(quillet::windows_text::narrow(path)) + "#Contents");
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)

@@ -24,6 +24,9 @@ TTrayComp::TUtilityWindow::TUtilityWindow(TTrayComp& owner)
                                    KillTimer(handle(), holdTimer);
                            }) {
     createHandle(L"TTrayCompWindow", L"", WS_POPUP, 0, RECT{0, 0, 0, 0});
+    // An elevated copy hears nothing from the shell, which runs with less integrity, unless it
+    // lets the taskbar's announcement through; without it the icon would not come back.
+    ChangeWindowMessageFilterEx(handle(), taskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
 }
 
 // The component answers its own messages; the rest go the system's way, which for a hidden
@@ -202,7 +205,9 @@ void TTrayComp::OnMessage(TMessage& Message) {
     if (Message.Msg == WM_QUERYENDSESSION) {
         Message.Result = 1;
     } else if (Message.Msg == WM_ENDSESSION) {
-        EndSession();
+        // FALSE: another program cancelled the shutdown, and the session goes on with the icon.
+        if (Message.WParam)
+            EndSession();
     } else if (Message.Msg == TrayCallbackMessage) {
         quillet::dispatchTrayMouse(*this, Message.LParam);
     } else if (Message.Msg == WM_TIMER && Message.WParam == animationTimer) {

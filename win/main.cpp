@@ -1,32 +1,42 @@
 #include "win/Main.h"
 #include "win/About.h"
 #include "win/Application.h"
+#include "win/ComApartment.h"
 #include "win/Send.h"
 
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    TApplication application;
+#include <optional>
 
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Held, never released, until the process ends; a running copy of this program or of the
-    // gateway program holds the same name.
+    // gateway program holds the same name. Asked first: a refused start looks at nothing else
+    // (not the settings' place) and makes no window.
     CreateMutexW(nullptr, FALSE, L"QuilletRun");
     if (GetLastError() != 0) {
         showAlreadyRunning();
         return 0;
     }
 
+    const ComApartment com;
+    std::optional<TApplication> application;
     try {
-        application.title = L"Quillet";
-        application.helpFile = L"Quillet.html";
-        application.createForm(Form1);
-        application.createForm(AbtForm);
-        application.createForm(SndForm);
-        application.showMainForm = false;
-        application.run();
+        application.emplace();
+        application->title = L"Quillet";
+        application->helpFile = L"Quillet.html";
+        application->createForm(Form1);
+        application->createForm(AbtForm);
+        application->createForm(SndForm);
+        application->showMainForm = false;
+        application->run();
     } catch (...) {
-        application.showException(std::current_exception());
+        // An application object that could not be made has no windows to own the box.
+        if (application)
+            application->showException(std::current_exception());
+        else
+            showErrorBox(nullptr, L"Quillet", std::current_exception());
     }
-    application.destroyForms();
+    if (application)
+        application->destroyForms();
     return 0;
 }

@@ -18,12 +18,7 @@ bool isAnswerableSource(Ipv4Address source, const std::vector<InterfaceAddress>&
         inBlock(source, 0xF0000000, 4))
         return false;
     const auto isBroadcast = [source](const InterfaceAddress& i) { return i.broadcast == source; };
-    if (std::ranges::any_of(interfaces, isBroadcast))
-        return false;
-    if (inBlock(source, 0x7F000000, 8))
-        return true;
-    const auto isOwn = [source](const InterfaceAddress& i) { return i.address == source; };
-    return std::ranges::none_of(interfaces, isOwn);
+    return std::ranges::none_of(interfaces, isBroadcast);
 }
 
 bool SenderRateLimit::allow(Ipv4Address sender, Clock::time_point now) {

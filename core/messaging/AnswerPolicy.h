@@ -19,8 +19,8 @@ namespace quillet {
 // to a broadcast address with a forged source would draw an answer from every copy, to a victim or,
 // with a broadcast address as the source, to every copy again. So no answer goes to 0.0.0.0/8, to
 // a multicast or reserved address (224.0.0.0/4, 240.0.0.0/4, 255.255.255.255 among them), to the
-// broadcast address of any of this computer's interfaces, or to this computer's own addresses,
-// except loopback: a copy may still talk to itself through 127.0.0.1.
+// broadcast address of any of this computer's interfaces. This computer's own addresses are
+// answered: the answer is a system message, which is never answered, so it cannot loop.
 bool isAnswerableSource(Ipv4Address source, const std::vector<InterfaceAddress>& interfaces);
 
 // At most `answersPerWindow` answers to one sender within `window`, for at most `maxSenders`

@@ -1,5 +1,6 @@
 #include "core/settings/FileAccess.h"
 
+#include "core/settings/FileOpenFlags_win32.h"
 #include "core/shell/WindowsHandle.h"
 #include "core/shell/WindowsText.h"
 
@@ -14,7 +15,7 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes) {
     // Others may read, write or replace the file meanwhile, as on Linux.
     const WindowsHandle file(::CreateFileW(windows_text::widen(path).c_str(), GENERIC_READ,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                           nullptr, OPEN_EXISTING, kOpenFlags, nullptr));
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
         // A folder cannot be opened this way and says "access denied": Unreadable, as on Linux.

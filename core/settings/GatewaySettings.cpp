@@ -4,15 +4,15 @@
 
 namespace quillet {
 
-std::string loadGatewayHost(const std::string& settingsPath) {
-    IniStore store(settingsPath);
+std::string loadGatewayHost(const SettingsFile& settings) {
+    IniStore store(settings.path, settings.startingFile);
     std::string host = store.readString("DUN", "Gateway", "");
     store.close();
     return host;
 }
 
-void saveGatewayHost(const std::string& settingsPath, std::string_view gatewayHost) {
-    IniStore store(settingsPath);
+void saveGatewayHost(const SettingsFile& settings, std::string_view gatewayHost) {
+    IniStore store(settings.path, settings.startingFile);
     store.writeString("DUN", "Gateway", gatewayHost);
     // Ends without a flush: the new file is in place when close returns, only its folder
     // entry is not forced to the disk.

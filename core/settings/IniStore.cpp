@@ -10,7 +10,9 @@
 
 namespace quillet {
 
-IniStore::IniStore(std::string path) : path_(file_access::fullPath(path)) {}
+IniStore::IniStore(std::string path, std::string startingFile)
+    : path_(file_access::fullPath(path)),
+      startingFile_(startingFile.empty() ? std::string() : file_access::fullPath(startingFile)) {}
 
 IniStore::~IniStore() = default;
 
@@ -19,6 +21,12 @@ const IniDocument& IniStore::document() const {
         std::string bytes;
         switch (file_access::readWholeFile(path_, bytes)) {
         case file_access::ReadResult::Missing:
+            // Whatever the starting file holds, or fails to give, the file to save is missing.
+            if (!startingFile_.empty() &&
+                file_access::readWholeFile(startingFile_, bytes) != file_access::ReadResult::Read)
+                bytes.clear();
+            state_ = FileState::Missing;
+            break;
         case file_access::ReadResult::Ignored:
             // A pipe, a device or a file far too large reads as no file; only a save, which
             // the user asked for, puts a settings file in its place.

@@ -22,10 +22,11 @@ namespace quillet {
 // flush or close that cannot put the file in place fails likewise and leaves the previous file as
 // it was. Dropping the store without close discards what was not committed. Reads never fail and
 // never create the file; what is no settings file (a pipe, a device, a file of more than
-// file_access::kLargestSettingsFile bytes) reads as no file, and a save replaces it.
+// file_access::kLargestSettingsFile bytes) reads as no file, and a save replaces it. While the
+// file is missing, the store starts from `startingFile` when one is given: it is only read.
 class IniStore final {
 public:
-    explicit IniStore(std::string path);
+    explicit IniStore(std::string path, std::string startingFile = {});
     ~IniStore();
     IniStore(const IniStore&) = delete;
     IniStore& operator=(const IniStore&) = delete;
@@ -58,6 +59,7 @@ private:
     [[noreturn]] void failWrite() const;
 
     std::string path_;
+    std::string startingFile_;
     mutable std::optional<IniDocument> document_;
     mutable FileState state_ = FileState::Missing;
     std::unique_ptr<ReplacementFile> pending_;

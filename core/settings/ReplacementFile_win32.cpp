@@ -1,5 +1,6 @@
 #include "core/settings/ReplacementFile.h"
 
+#include "core/settings/FileOpenFlags_win32.h"
 #include "core/settings/TemporaryName.h"
 #include "core/shell/WindowsHandle.h"
 #include "core/shell/WindowsText.h"
@@ -75,6 +76,23 @@ void keepSecurity(const std::wstring& from, const std::wstring& to) {
     }
 }
 
+// An antivirus or the indexer that opens the old file for a moment, without letting others delete
+// it, refuses the replace until it lets go: tried again a few times, a little over a second in
+// all, before the save fails.
+bool replaceWithRetries(const std::wstring& from, const std::wstring& to, DWORD flags) {
+    constexpr DWORD waits[] = {20, 40, 80, 160, 320, 500};
+    for (const DWORD wait : waits) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), flags))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+            error != ERROR_LOCK_VIOLATION)
+            return false;
+        ::Sleep(wait);
+    }
+    return ::MoveFileExW(from.c_str(), to.c_str(), flags);
+}
+
 // Pieces are gathered into writes of this size rather than one call each.
 constexpr std::size_t writeChunk = 64 * 1024;
 
@@ -127,7 +145,7 @@ ReplacementFile::ReplacementFile(const std::string& target) : parts_(std::make_u
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring candidate = folder + uniqueName(name);
         p.file.reset(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+                                   file_access::kOpenFlags, nullptr));
         if (p.file.valid()) {
             p.temporaryName = candidate;
             break;
@@ -155,7 +173,7 @@ ReplacementFile::~ReplacementFile() {
 
 void ReplacementFile::Parts::openInPlace() {
     file.reset(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+                             file_access::kOpenFlags, nullptr));
     if (!file.valid())
         fail(path);
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
@@ -203,7 +221,7 @@ void ReplacementFile::commit(const std::vector<std::string_view>& contents, bool
     p.file.reset();
     // Write-through: the call returns once the replace itself is on the disk.
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!::MoveFileExW(p.temporaryName.c_str(), p.target.c_str(), flags))
+    if (!replaceWithRetries(p.temporaryName, p.target, flags))
         fail(p.path);
     p.temporaryName.clear();
     p.committed = true;

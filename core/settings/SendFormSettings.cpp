@@ -21,8 +21,8 @@ void saveList(IniStore& store, const char* section, const std::vector<std::strin
 
 } // namespace
 
-SendFormSettings loadSendFormSettings(const std::string& settingsPath) {
-    IniStore store(settingsPath);
+SendFormSettings loadSendFormSettings(const SettingsFile& settingsFile) {
+    IniStore store(settingsFile.path, settingsFile.startingFile);
     SendFormSettings settings;
     settings.place.top = store.readInteger(kMsgBox, "Top", settings.place.top);
     settings.place.left = store.readInteger(kMsgBox, "Left", settings.place.left);
@@ -37,8 +37,8 @@ SendFormSettings loadSendFormSettings(const std::string& settingsPath) {
     return settings;
 }
 
-void saveSendFormSettings(const std::string& settingsPath, const SendFormSettings& settings) {
-    IniStore store(settingsPath);
+void saveSendFormSettings(const SettingsFile& settingsFile, const SendFormSettings& settings) {
+    IniStore store(settingsFile.path, settingsFile.startingFile);
     store.writeInteger(kMsgBox, "Top", settings.place.top);
     store.writeInteger(kMsgBox, "Left", settings.place.left);
     store.writeInteger(kMsgBox, "Height", settings.place.height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/TextList.h"
+#include "core/settings/SettingsFile.h"
 
 #include <cstdint>
 #include <string>
@@ -31,8 +32,8 @@ struct SendFormSettings {
 
 // Sections MsgBox, Hosts and Messages: read when the window is created, written each time
 // the user closes it. A save that cannot write throws "Unable to write to <path>".
-SendFormSettings loadSendFormSettings(const std::string& settingsPath);
-void saveSendFormSettings(const std::string& settingsPath, const SendFormSettings& settings);
+SendFormSettings loadSendFormSettings(const SettingsFile& settingsFile);
+void saveSendFormSettings(const SettingsFile& settingsFile, const SendFormSettings& settings);
 
 // Puts the loaded lists into the window's: each flag goes first, so that a sorted list comes up
 // sorted whatever the file's order. The settings' items are moved out.

@@ -28,8 +28,23 @@ std::string chooseSettingsPath(std::string_view executablePath, std::string_view
            std::string(kUserSettingsFile);
 }
 
-std::string settingsPathForProcess(std::string_view executablePath) {
-    return chooseSettingsPath(executablePath, userSettingsFolderForProcess(), folderWritable,
+SettingsFile chooseSettingsFile(std::string_view executablePath, std::string_view userFolder,
+                                const FolderWritable& writable, const FileWritable& fileWritable) {
+    std::string beside = settingsPathFor(executablePath);
+    std::string place = chooseSettingsPath(executablePath, userFolder, writable, fileWritable);
+    if (place == beside)
+        return SettingsFile(std::move(place));
+    return SettingsFile(std::move(place), std::move(beside));
+}
+
+SettingsFile settingsFileForProcess(std::string_view executablePath) {
+    // A folder that takes new files is no place to save in while the file there may not be
+    // replaced.
+    const std::string beside = settingsPathFor(executablePath);
+    const auto writable = [&beside](const std::string& folder) {
+        return folderWritable(folder) && fileReplaceable(beside);
+    };
+    return chooseSettingsFile(executablePath, userSettingsFolderForProcess(), writable,
                               fileWritable);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingsFile.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,10 +46,22 @@ bool folderWritable(const std::string& folder);
 // Likewise for a file: an ordinary file (not read-only on Windows) that this process may write.
 bool fileWritable(const std::string& path);
 
+// Whether a save could put a new file in the place of the one at `path` (true when there is none):
+// where users may add files but not remove each other's (a ProgramData-like folder on Windows, a
+// sticky folder on Linux), another user's file may not be replaced. On Windows the right to delete
+// it (DELETE on the file or FILE_DELETE_CHILD on its folder); on Linux, in a sticky folder, owning
+// the file or the folder.
+bool fileReplaceable(const std::string& path);
+
 // The user's folder for Quillet's settings on this system; empty when there is none.
 std::string userSettingsFolderForProcess();
 
+// The place as chooseSettingsPath gives it; when that is the user's file, the settings start from
+// the file beside the executable until the user's file exists.
+SettingsFile chooseSettingsFile(std::string_view executablePath, std::string_view userFolder,
+                                const FolderWritable& writable, const FileWritable& fileWritable);
+
 // The place for this process: the executable at `executablePath`, its user, its file system.
-std::string settingsPathForProcess(std::string_view executablePath);
+SettingsFile settingsFileForProcess(std::string_view executablePath);
 
 } // namespace quillet

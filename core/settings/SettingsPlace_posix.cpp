@@ -27,6 +27,22 @@ bool fileWritable(const std::string& path) {
            ::access(path.c_str(), W_OK) == 0;
 }
 
+bool fileReplaceable(const std::string& path) {
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0) {
+        return true;
+    }
+    const auto slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat parent {};
+    if (::stat(folder.c_str(), &parent) != 0) {
+        return false;
+    }
+    const uid_t self = ::geteuid();
+    return !(parent.st_mode & S_ISVTX) || self == 0 || file.st_uid == self || parent.st_uid == self;
+}
+
 std::string userSettingsFolderForProcess() {
     return userSettingsFolder([](const char* name) { return std::getenv(name); });
 }

@@ -72,6 +72,21 @@ bool fileWritable(const std::string& path) {
     return granted(wide, FILE_WRITE_DATA);
 }
 
+bool fileReplaceable(const std::string& path) {
+    const std::wstring wide = windows_text::widen(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    // The folder's root keeps its separator: "C:\".
+    const auto separator = wide.find_last_of(L"\\/");
+    const std::wstring folder = separator == std::wstring::npos
+                                    ? L"."
+                                    : wide.substr(0, separator == 2 ? separator + 1 : separator);
+    return granted(wide, DELETE) || granted(folder, FILE_DELETE_CHILD);
+}
+
 std::string userSettingsFolderForProcess() {
     PWSTR roaming = nullptr;
     std::string folder;

@@ -34,7 +34,7 @@ public:
     void terminate() override { ++terminateRequests; }
     void bringToFront() override {}
     QString helpFile() const override { return QStringLiteral("Quillet.html"); }
-    std::string settingsFile() const override { return settingsPath; }
+    quillet::SettingsFile settingsFile() const override { return settingsPath; }
     quillet::ApplicationShell& trayShell() override { return shell; }
     quillet::NotifyIconService& notifyIconService() override { return notifyIcons; }
     void post(std::function<void()> job) override;

@@ -1,6 +1,7 @@
 """Installed where its folder cannot be written (as in /usr/bin), Quillet keeps its settings in
 the user's configuration folder: the start decides that without writing anything, the saves go
-there, Exit ends the program, and the next start reads them back."""
+there, Exit ends the program, and the next start reads them back. Until the user's file exists,
+the settings start from a quillet.ini beside the program, which is only read."""
 
 import os
 
@@ -52,6 +53,27 @@ class SettingsFallbackTest(LabTestCase):
         # The next start reads the gateway's address from there and asks it for its state.
         start()
         self.assertEqual(gateway.next(), (self.address(2), b'!S'))
+
+    def test_read_only_program_folder_starts_from_the_file_beside_it(self):
+        config = os.path.join(self.lab.workdir, 'config')
+        settings = os.path.join(config, 'quillet', 'quillet.ini')
+        gateway = self.lab.receiver(self.lab.host(3))
+        copy = self.lab.quillet(self.lab.host(2))
+        beside = b'[DUN]\r\nGateway=%s\r\n[Hosts]\r\n0=alpha\r\n' % self.address(3).encode()
+        with open(copy.ini, 'wb') as f:
+            f.write(beside)
+        copy.start(environment={'XDG_CONFIG_HOME': config}, wrapper=read_only(copy.folder))
+        copy.wait_receiving()
+        # The administrator's gateway is asked for its state at the start.
+        self.assertEqual(gateway.next(), (self.address(2), b'!S'))
+        window = copy.show_send_window()
+        self.lab.display.close_window(window.wid)
+        proc.wait_until(lambda: not copy.send_window_shown(), 'the window to close')
+        with open(settings, 'rb') as f:
+            saved = f.read()
+        self.assertIn(b'[DUN]\r\nGateway=%s\r\n' % self.address(3).encode(), saved)
+        self.assertIn(b'[Hosts]\r\n0=alpha\r\n', saved)
+        self.assertEqual(copy.settings_bytes(), beside)
 
 
 if __name__ == '__main__':

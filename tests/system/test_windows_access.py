@@ -1,6 +1,6 @@
 """Quillet for Windows (quillet.exe under Wine) for every screen and every user: at 96, 144 and
 192 pixels per inch the windows and their controls scale from their sizes at 96 by the density's
-ratio (each density is a prefix of its own whose registry says it; Wine gives every monitor that
+ratio and the tray picture comes at the notification area's size (each density is a prefix of its own whose registry says it; Wine gives every monitor that
 one density); the Send/Receive window's controls are named for a screen reader, and its access
 keys and tab order work without a mouse; the tray icon chosen from the keyboard opens its menus at
 the icon (Wine's shell offers no keyboard in its notification area, so a tool of the tests sends
@@ -78,6 +78,17 @@ class WindowsAccessTest(LabTestCase):
                          [(px(4), px(3), px(200), px(138)), (px(208), px(24), px(233), px(48)),
                           (px(200), 0, px(108), px(20)), (px(208), px(88), px(238), px(32))])
 
+        # The tray picture is drawn at the notification area's size for the density: a taskbar
+        # in place of the shell's lists the pictures it gets.
+        w.end_shell()
+        taskbar = w.start_taskbar()
+        self.addCleanup(taskbar.stop)
+        side = px(16)
+        proc.wait_until(lambda: 'picture %dx%d' % (side, side) in taskbar.requests(),
+                        'the picture at %d pixels' % side, describe=taskbar.requests)
+        self.assertEqual({r for r in taskbar.requests() if r.startswith('picture')},
+                         {'picture %dx%d' % (side, side)})
+
     def test_send_window_names_and_keyboard(self):
         w = self.start_on(2)
         W, R = self.address(2), self.address(3)
@@ -85,15 +96,15 @@ class WindowsAccessTest(LabTestCase):
         ww = w.show_send_window()
         _, controls = report(w, SEND)
         # A screen reader names each box and the log after the label just before it, the button
-        # by its text. Wine's Active Accessibility answers those names for the log and the
-        # button; it names no combo box, so for the boxes the labels they follow are checked.
+        # by its text. Wine's Active Accessibility answers the button's name; it names no combo
+        # box and takes the log, a window of the program's own, as a bare client area, so for
+        # those the labels they follow are checked.
         labels = [(c[0], controls[i - 1][0], controls[i - 1][4]) for i, c in enumerate(controls)
                   if c[0] in ('ComboBox', 'TLogView')]
         self.assertEqual(labels, [('ComboBox', 'Static', '&Host:'),
                                   ('ComboBox', 'Static', '&Message:'),
                                   ('TLogView', 'Static', 'Received messages')])
-        names = {c[0]: c[2] for c in controls}
-        self.assertEqual((names['Button'], names['TLogView']), ('Send', 'Received messages'))
+        self.assertEqual([c[2] for c in controls if c[0] == 'Button'], ['Send'])
 
         # Alt+H and Alt+M go to the boxes, Alt+S sends.
         self.lab.display.focus(ww.wid)

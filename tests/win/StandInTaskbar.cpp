@@ -1,8 +1,9 @@
 // A taskbar of the system tests' own, for a shell that has ended (its explorer killed): it takes
 // the window that Shell_NotifyIcon talks to, announces itself as every new taskbar does with the
 // registered message "TaskbarCreated", and prints each icon request it then gets, one line each:
-// "<add|modify|delete> <class of the icon's window> <callback message> <icon or -> <tooltip>".
-// It runs until it is ended.
+// "<add|modify|delete> <class of the icon's window> <callback message> <icon or -> <tooltip>",
+// followed by "picture <width>x<height>" for a request that brings a picture. It runs until it is
+// ended.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -12,13 +13,24 @@
 
 namespace {
 
-// The head of what the shell's Shell_NotifyIconW sends a taskbar in WM_COPYDATA.
+// What Wine 8's Shell_NotifyIconW sends a taskbar in WM_COPYDATA, up to the picture's bits.
 struct NotifyHead {
     LONG hWnd;
     UINT uID;
     UINT uFlags;
     UINT uCallbackMessage;
     WCHAR szTip[128];
+    DWORD dwState;
+    DWORD dwStateMask;
+    WCHAR szInfo[256];
+    UINT uVersion;
+    WCHAR szInfoTitle[64];
+    DWORD dwInfoFlags;
+    GUID guidItem;
+    UINT width; // of the picture
+    UINT height;
+    UINT planes;
+    UINT bpp;
 };
 
 std::string utf8(const wchar_t* text) {
@@ -55,6 +67,8 @@ LRESULT CALLBACK taskbarRoutine(HWND window, UINT message, WPARAM wParam, LPARAM
                 (head->uFlags & NIF_MESSAGE) ? head->uCallbackMessage : 0u,
                 (head->uFlags & NIF_ICON) && data->cbData > sizeof(NotifyHead) ? "icon" : "-",
                 (head->uFlags & NIF_TIP) ? utf8(head->szTip).c_str() : "");
+    if ((head->uFlags & NIF_ICON) && data->cbData > sizeof(NotifyHead))
+        std::printf("picture %ux%u\n", head->width, head->height);
     std::fflush(stdout);
     return TRUE;
 }

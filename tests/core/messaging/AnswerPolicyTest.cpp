@@ -27,13 +27,13 @@ const std::vector<InterfaceAddress> interfaces{
 
 } // namespace
 
-TEST(AnswerableSource, NeitherBroadcastNorMulticastNorThisComputerExceptLoopback) {
+TEST(AnswerableSource, NeitherBroadcastNorUnspecifiedNorMulticastButThisComputerToo) {
     const std::pair<const char*, bool> cases[] = {
-        {"10.77.0.9", true},    {"192.168.9.2", true}, {"8.8.8.8", true},
-        {"127.0.0.1", true},    {"127.0.1.1", true},   {"223.255.255.254", true},
-        {"0.0.0.0", false},     {"0.1.2.3", false},    {"255.255.255.255", false},
-        {"10.77.0.255", false}, {"224.0.0.1", false},  {"239.255.255.250", false},
-        {"240.0.0.1", false},   {"10.77.0.2", false},  {"192.168.9.1", false},
+        {"10.77.0.9", true},  {"192.168.9.2", true},      {"8.8.8.8", true},
+        {"127.0.0.1", true},  {"127.0.1.1", true},        {"223.255.255.254", true},
+        {"10.77.0.2", true},  {"192.168.9.1", true},      {"0.0.0.0", false},
+        {"0.1.2.3", false},   {"255.255.255.255", false}, {"10.77.0.255", false},
+        {"224.0.0.1", false}, {"239.255.255.250", false}, {"240.0.0.1", false},
     };
     for (const auto& [source, answerable] : cases)
         EXPECT_EQ(quillet::isAnswerableSource(address(source), interfaces), answerable) << source;
@@ -96,11 +96,10 @@ TEST_F(Answers, InterfacesAreReadAgainAtMostOnceASecond) {
     EXPECT_TRUE(policy.mayAnswer(address("10.88.0.255")));
     current.push_back({address("10.88.0.5"), address("10.88.0.255")}); // a new address comes up
     now += 500ms;
-    EXPECT_TRUE(policy.mayAnswer(address("10.88.0.5"))) << "not known yet";
+    EXPECT_TRUE(policy.mayAnswer(address("10.88.0.255"))) << "not known yet";
     EXPECT_EQ(interfaceReads, 1);
     now += 500ms;
     EXPECT_FALSE(policy.mayAnswer(address("10.88.0.255")));
-    EXPECT_FALSE(policy.mayAnswer(address("10.88.0.5")));
     EXPECT_EQ(interfaceReads, 2);
 }
 

@@ -94,10 +94,10 @@ TEST_F(Exchange, WithReceiveOffThePlainMessageIsAnsweredInsteadOfShown) {
 }
 
 // Forged sources: the message is logged and shown as any other, but draws no answer.
-TEST_F(Exchange, WithReceiveOffNoAnswerGoesToABroadcastOrToThisComputer) {
+TEST_F(Exchange, WithReceiveOffNoAnswerGoesToABroadcastButThisComputerIsAnswered) {
     window.receiveOn = false;
     for (const char* source :
-         {"0.0.0.0", "255.255.255.255", "10.77.0.255", "224.0.0.1", "240.0.0.1", "10.77.0.1"}) {
+         {"0.0.0.0", "255.255.255.255", "10.77.0.255", "224.0.0.1", "240.0.0.1"}) {
         exchange.datagramReceived(from(source, "pay the invoice"));
         EXPECT_EQ(window.log.back(), std::string(source) + ": pay the invoice");
         EXPECT_EQ(window.host, source);
@@ -105,7 +105,9 @@ TEST_F(Exchange, WithReceiveOffNoAnswerGoesToABroadcastOrToThisComputer) {
     }
     EXPECT_TRUE(window.sent.empty());
     exchange.datagramReceived(from("127.0.0.1", "from this computer's own copy"));
-    EXPECT_EQ(window.sent, (std::vector<Sent>{{"!M Receive turned off", "127.0.0.1"}}));
+    exchange.datagramReceived(from("10.77.0.1", "to this computer by its LAN address"));
+    EXPECT_EQ(window.sent, (std::vector<Sent>{{"!M Receive turned off", "127.0.0.1"},
+                                              {"!M Receive turned off", "10.77.0.1"}}));
 }
 
 TEST_F(Exchange, WithReceiveOffOneSenderIsAnsweredAFewTimesASecondAndEveryMessageLogged) {

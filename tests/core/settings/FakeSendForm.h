@@ -8,13 +8,13 @@ namespace quillet::testing {
 
 // The Send/Receive window as its settings see it: loads and saves as the windows do.
 struct FakeSendForm {
-    void load(const std::string& path) {
+    void load(const SettingsFile& path) {
         SendFormSettings settings = loadSendFormSettings(path);
         place = settings.place;
         clientPort = serverPort = settings.port;
         restoreLists(settings, hosts, messages);
     }
-    void save(const std::string& path) const {
+    void save(const SettingsFile& path) const {
         saveSendFormSettings(path, settingsOf(place, clientPort, hosts, messages));
     }
     void setBounds(std::int32_t top, std::int32_t left, std::int32_t height, std::int32_t width) {

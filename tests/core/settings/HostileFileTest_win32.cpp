@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -141,6 +142,29 @@ TEST(HostileFile, APipeReadsAsNoFileWithoutWaiting) {
     ::CloseHandle(pipe); // ends a read that waits on it
     EXPECT_TRUE(ready);
     EXPECT_EQ(load.get(), "");
+}
+
+// Another program (an antivirus, the indexer) has the file open for a moment, letting others read
+// and write it but not delete it: the save waits for it to let go.
+TEST(HostileFile, AFileHeldOpenForAMomentIsStillReplaced) {
+    testing::TempDir dir;
+    const std::string path = dir.file("quillet.ini");
+    testing::writeBytes(path, "[DUN]\r\nGateway=1\r\n");
+    WindowsHandle held(::CreateFileW(windows_text::widen(path).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.valid());
+    // Held until a little after the save has made its temporary file, so the replace meets it.
+    auto release = std::async(std::launch::async, [&] {
+        for (int wait = 0; wait < 5000 && dir.names().size() < 2; ++wait)
+            ::Sleep(1);
+        ::Sleep(100);
+        held.reset();
+    });
+    saveGatewayHost(path, "2");
+    release.get();
+    EXPECT_EQ(loadGatewayHost(path), "2");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"quillet.ini"});
 }
 
 TEST(LeftoverTemporaries, ThoseOfARunningProcessStay) {

@@ -1,7 +1,9 @@
 #include "core/settings/GatewaySettings.h"
+#include "core/settings/SettingsPath.h"
 #include "core/settings/SettingsPlace.h"
 
 #include "tests/core/settings/TempDir.h"
+#include "tests/core/settings/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -64,9 +67,12 @@ TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderOrFileCanBeWritten) {
         const auto fileWritable = [&](const std::string& file) {
             return c.writableFiles.count(file) > 0;
         };
-        EXPECT_EQ(chooseSettingsPath(c.executable, c.userFolder, writable, fileWritable),
-                  c.expected)
-            << c.executable;
+        const SettingsFile place =
+            chooseSettingsFile(c.executable, c.userFolder, writable, fileWritable);
+        EXPECT_EQ(place.path, c.expected) << c.executable;
+        // The user's file starts from the one beside the executable.
+        const std::string beside = settingsPathFor(c.executable);
+        EXPECT_EQ(place.startingFile, place.path == beside ? "" : beside) << c.executable;
         if (*c.userFolder) {
             // Only the executable's folder is looked at.
             const std::string executable = c.executable;
@@ -117,6 +123,29 @@ TEST(SettingsPlace, FileWritableTakesOrdinaryFilesThatMayBeWritten) {
     EXPECT_FALSE(fileWritable(fifo));
     EXPECT_FALSE(fileWritable(dir.path()));
     EXPECT_FALSE(fileWritable(dir.file("missing.ini")));
+}
+
+// In a sticky folder anyone may add a file, but only its owner may replace it.
+TEST(SettingsPlace, AnotherUsersFileInAStickyFolderIsNotReplaceable) {
+    testing::TempDir dir;
+    const std::string shared = dir.file("shared");
+    const std::string open = dir.file("open");
+    for (const auto& [folder, mode] : {std::pair{shared, 01777}, std::pair{open, 0777}}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+        testing::writeBytes(folder + "/quillet.ini", "");
+    }
+    const bool asRoot = ::geteuid() == 0;
+    const int result = testing::runUnprivileged([&] {
+        const bool otherUsers = fileReplaceable(shared + "/quillet.ini");
+        return (otherUsers ? 1 : 0) | (fileReplaceable(shared + "/missing.ini") ? 0 : 2) |
+               (fileReplaceable(open + "/quillet.ini") ? 0 : 4);
+    });
+    ASSERT_NE(result, testing::kNoPrivilegeDrop);
+    // Run as its owner, the file may be replaced: only a process that became another user shows
+    // the refusal.
+    EXPECT_EQ(result, asRoot ? 0 : 1);
+    EXPECT_TRUE(fileReplaceable(shared + "/quillet.ini"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/settings/SettingsPath.h"
 #include "core/settings/SettingsPlace.h"
 #include "core/shell/WindowsText.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -44,8 +46,12 @@ TEST(SettingsPlace, BesideTheExecutableWheneverItsFolderOrFileCanBeWritten) {
             return folder == c.writableFolder;
         };
         const auto fileWritable = [&](const std::string& file) { return file == c.writableFile; };
-        EXPECT_EQ(chooseSettingsPath(c.executable, roaming, writable, fileWritable), c.expected)
-            << c.executable;
+        const SettingsFile place =
+            chooseSettingsFile(c.executable, roaming, writable, fileWritable);
+        EXPECT_EQ(place.path, c.expected) << c.executable;
+        // The user's file starts from the one beside the executable.
+        const std::string beside = settingsPathFor(c.executable);
+        EXPECT_EQ(place.startingFile, place.path == beside ? "" : beside) << c.executable;
         EXPECT_EQ(asked.size(), 1u) << c.executable;
     }
 }
@@ -59,6 +65,22 @@ void setAccess(const std::string& folder, const wchar_t* dacl) {
                                         DACL_SECURITY_INFORMATION, descriptor);
     ::LocalFree(descriptor);
     ASSERT_TRUE(set);
+}
+
+// Whether the access list set last is the one the file system keeps: Wine keeps only what the
+// Unix mode can hold, and every right but those to read, write and run goes with it.
+bool keptAsSet(const std::string& path) {
+    DWORD needed = 0;
+    const std::wstring wide = windows_text::widen(path);
+    ::GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::vector<unsigned char> descriptor(needed);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    return needed &&
+           ::GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), needed,
+                              &needed) &&
+           ::GetSecurityDescriptorControl(descriptor.data(), &control, &revision) &&
+           (control & SE_DACL_PROTECTED);
 }
 
 TEST(SettingsPlace, FolderWritableAsksTheFolderSecurityAndWritesNothing) {
@@ -103,6 +125,38 @@ TEST(SettingsPlace, FileWritableAsksTheFileSecurityAndAttributes) {
     EXPECT_FALSE(fileWritable(path));
     setAccess(path, L"D:P(A;;GA;;;WD)");
     EXPECT_TRUE(fileWritable(path));
+}
+
+// A ProgramData-like folder: users may add files, but delete only what their security allows.
+TEST(SettingsPlace, AFileIsReplaceableWhereItOrItsFolderLetsItBeDeleted) {
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* file;
+        bool replaceable;
+    };
+    const wchar_t* addOnly = L"D:P(A;OICI;0x1201bf;;;WD)"; // read, write, add; no delete
+    const wchar_t* all = L"D:P(A;OICI;FA;;;WD)";
+    const Case cases[] = {
+        {addOnly, L"D:P(A;;0x1201bf;;;WD)", false},
+        {addOnly, L"D:P(A;;FA;;;WD)", true},
+        {all, L"D:P(A;;0x1201bf;;;WD)", true},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        const std::string folder = dir.file("shared");
+        const std::string path = dir.file("shared/quillet.ini");
+        std::filesystem::create_directory(testing::nativePath(folder));
+        testing::writeBytes(path, "");
+        setAccess(path, c.file);
+        setAccess(folder, c.folder);
+        if (keptAsSet(path) && keptAsSet(folder))
+            EXPECT_EQ(fileReplaceable(path), c.replaceable) << c.folder << L" " << c.file;
+        else
+            EXPECT_TRUE(fileReplaceable(path)) << "every right the Unix mode gives";
+        EXPECT_TRUE(fileReplaceable(dir.file("shared/missing.ini")));
+        setAccess(folder, all);
+        setAccess(path, all);
+    }
 }
 
 TEST(SettingsPlace, UserFolderIsQuilletInTheRoamingApplicationData) {
