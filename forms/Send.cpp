@@ -4,7 +4,6 @@
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/MenuItem.h"
-#include "forms/SndFormSettings.h"
 
 #include "core/gateway/GatewayLink.h"
 #include "core/settings/SendFormSettings.h"
@@ -163,8 +162,12 @@ void TSndForm::createUdpComponents() {
 }
 
 void TSndForm::FormCreate() {
-    SndFormSettings settings(*this);
-    quillet::loadSendFormSettings(Application->settingsFile(), settings);
+    auto settings = quillet::loadSendFormSettings(Application->settingsFile());
+    moveOuter(settings.place.left, settings.place.top);
+    resizeOuter(settings.place.width, settings.place.height);
+    IdUDPClient1->setPort(settings.port);
+    IdUDPServer1->setDefaultPort(settings.port);
+    quillet::restoreLists(settings, hostList_->list(), messageList_->list());
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
@@ -184,8 +187,9 @@ void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
 }
 
 void TSndForm::FormClose() {
-    SndFormSettings settings(*this);
-    quillet::saveSendFormSettings(Application->settingsFile(), settings);
+    quillet::saveSendFormSettings(Application->settingsFile(),
+                                  quillet::settingsOf(outerPlace(), IdUDPClient1->port(),
+                                                      hostList_->list(), messageList_->list()));
 }
 
 // The check marks follow the lists' flags, which the settings file may have set.
@@ -312,6 +316,10 @@ bool TSndForm::receiveFlag() const {
 
 bool TSndForm::listening() const {
     return IdUDPServer1->active();
+}
+
+int TSndForm::port() const {
+    return IdUDPClient1->port();
 }
 
 // Enter in the message box sends, and the box never sees the key; Enter in the host box does not.

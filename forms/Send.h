@@ -6,7 +6,7 @@
 #include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
-#include "core/settings/SendFormSettingsOf.h"
+#include "core/settings/SendFormSettings.h"
 #include "core/shell/ErrorBoxes.h"
 #include "core/text/CodePage.h"
 #include "forms/ListBox.h"
@@ -58,6 +58,8 @@ public:
 
     // Whether the window listens for datagrams: false after a start whose port was taken.
     bool listening() const;
+    // The port the window sends to and listens on, from the settings file.
+    int port() const;
 
     // MessageWindow
     std::string hostText() const override;
@@ -76,9 +78,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The settings load and save reach the window's bounds, lists and ports.
-    friend class quillet::SendFormSettingsOf<TSndForm>;
-
     QPlainTextEdit* Rx = nullptr;
     QStatusBar* StatusBar = nullptr;
     QFrame* Bevel1 = nullptr;

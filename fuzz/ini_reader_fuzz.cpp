@@ -94,20 +94,19 @@ void checkLoadProcedures(std::string_view bytes, const IniDocument& document) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     quillet::testing::FakeSendForm form;
-    quillet::loadSendFormSettings(path, form);
+    form.load(path);
     const std::string gateway = quillet::loadGatewayHost(path);
     check(gateway == document.value("DUN", "Gateway").value_or(""));
     check(form.hosts.items() == document.sectionValues("Hosts") || form.hosts.sorted());
     check(form.messages.count() == document.sectionValues("Messages").size());
-    check(form.serverPort == form.clientPort());
+    check(form.serverPort == form.clientPort);
 
-    quillet::saveSendFormSettings(path, form);
+    form.save(path);
     quillet::saveGatewayHost(path, gateway);
     quillet::testing::FakeSendForm again;
-    quillet::loadSendFormSettings(path, again);
-    check(again.top() == form.top() && again.left() == form.left());
-    check(again.height() == form.height() && again.width() == form.width());
-    check(again.clientPort() == form.clientPort());
+    again.load(path);
+    check(again.place == form.place);
+    check(again.clientPort == form.clientPort);
     check(again.hosts.items() == readBack(form.hosts).items());
     check(again.messages.items() == readBack(form.messages).items());
     check(again.hosts.sorted() == form.hosts.sorted());

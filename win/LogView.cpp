@@ -41,8 +41,9 @@ private:
 
 LogView::LogView(HWND parent, int id, HFONT font, const quillet::ReceivedLog& log)
     : font_(font), log_(log) {
-    createHandle(L"TLogView", L"", style, WS_EX_CLIENTEDGE, RECT{0, 0, 0, 0}, parent, nullptr,
-                 GetSysColorBrush(COLOR_WINDOW));
+    // The window's text is its name for a screen reader; the lines are read by selecting them.
+    createHandle(L"TLogView", L"Received messages", style, WS_EX_CLIENTEDGE, RECT{0, 0, 0, 0},
+                 parent, nullptr, GetSysColorBrush(COLOR_WINDOW));
     SetWindowLongPtrW(handle(), GWLP_ID, id);
     measureMetrics();
     layOut();
@@ -141,6 +142,11 @@ void LogView::paint(HDC dc) {
     ExtTextOutW(dc, 0, y, ETO_OPAQUE, &rest, nullptr, 0, nullptr);
 }
 
+void LogView::selectAll() {
+    position_.selectAll();
+    changed();
+}
+
 std::wstring LogView::selectedText() const {
     std::wstring text;
     if (const auto selection = position_.selection())
@@ -181,10 +187,8 @@ void LogView::showMenu(POINT at) {
     DestroyMenu(menu);
     if (chosen == CopyId)
         copy();
-    else if (chosen == SelectAllId) {
-        position_.selectAll();
-        changed();
-    }
+    else if (chosen == SelectAllId)
+        selectAll();
 }
 
 std::size_t LogView::lineAt(int y) const {
@@ -206,8 +210,8 @@ bool LogView::onKey(WPARAM key) {
     case 'A':
         if (!control)
             return false;
-        position_.selectAll();
-        break;
+        selectAll();
+        return true;
     case 'C':
     case VK_INSERT:
         if (!control)
@@ -381,27 +385,6 @@ LRESULT LogView::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         showMenu(at);
         return 0;
     }
-    case WM_GETTEXTLENGTH:
-    case WM_GETTEXT: {
-        // The whole log as one text, as its controls' texts are read by other programs.
-        std::wstring text;
-        for (std::size_t i = 0; i < log_.shownLines(); ++i) {
-            if (i > 0)
-                text += L"\r\n";
-            text += lineText(i);
-        }
-        if (message == WM_GETTEXTLENGTH)
-            return static_cast<LRESULT>(text.size());
-        if (wParam == 0)
-            return 0;
-        const std::size_t count = std::min<std::size_t>(text.size(), wParam - 1);
-        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-        std::copy_n(text.data(), count, buffer);
-        buffer[count] = L'\0';
-        return static_cast<LRESULT>(count);
-    }
-    case WM_SETTEXT:
-        return TRUE;
     default:
         return defaultHandler(message, wParam, lParam);
     }

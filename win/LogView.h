@@ -29,6 +29,7 @@ public:
     const quillet::LogPosition& position() const { return position_; }
     // Draws the client area as WM_PAINT does.
     void paint(HDC dc);
+    void selectAll();
     // The selected lines, one per line of text: what Ctrl+C puts on the clipboard.
     std::wstring selectedText() const;
 

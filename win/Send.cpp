@@ -3,7 +3,6 @@
 #include "win/Application.h"
 #include "win/LocalText.h"
 #include "win/Main.h"
-#include "win/SndFormSettings.h"
 
 #include "core/settings/SendFormSettings.h"
 #include "core/text/AnsiCodePage.h"
@@ -148,8 +147,12 @@ void TSndForm::createUdpComponents() {
 }
 
 void TSndForm::FormCreate() {
-    SndFormSettings settings(*this);
-    quillet::loadSendFormSettings(Application->settingsFile(), settings);
+    auto settings = quillet::loadSendFormSettings(Application->settingsFile());
+    moveOuter(settings.place.left, settings.place.top);
+    resizeOuter(settings.place.width, settings.place.height);
+    IdUDPClient1->setPort(settings.port);
+    IdUDPServer1->setDefaultPort(settings.port);
+    quillet::restoreLists(settings, hostList_->list(), messageList_->list());
     hostList_->showItems();
     messageList_->showItems();
     IdUDPServer1->open();
@@ -157,8 +160,9 @@ void TSndForm::FormCreate() {
 }
 
 void TSndForm::FormClose() {
-    SndFormSettings settings(*this);
-    quillet::saveSendFormSettings(Application->settingsFile(), settings);
+    quillet::saveSendFormSettings(Application->settingsFile(),
+                                  quillet::settingsOf(outerPlace(), IdUDPClient1->port(),
+                                                      hostList_->list(), messageList_->list()));
 }
 
 void TSndForm::SendText(const std::string& text, const std::string& host) {

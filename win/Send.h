@@ -10,7 +10,7 @@
 #include "core/messaging/RefreshPacing.h"
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
-#include "core/settings/SendFormSettingsOf.h"
+#include "core/settings/SendFormSettings.h"
 #include "core/shell/ErrorBoxes.h"
 #include "core/text/CodePage.h"
 

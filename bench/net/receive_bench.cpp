@@ -17,7 +17,6 @@
 #include "forms/About.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
-#include "forms/SndFormSettings.h"
 #include "tray/NotifyIconService.h"
 
 #include <QElapsedTimer>
@@ -350,7 +349,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the program's port is taken; run this in a namespace of its own\n");
         return 1;
     }
-    const auto port = static_cast<std::uint16_t>(SndFormSettings(*SndForm).clientPort());
+    const auto port = static_cast<std::uint16_t>(SndForm->port());
     int stream = 200000;
     const char* peerNamespace = nullptr;
     const char* ownAddress = nullptr;

@@ -18,21 +18,16 @@ namespace {
 
 using quillet::TextList;
 
-class BenchForm final : public quillet::SendFormSettingsTarget {
-public:
-    std::int32_t top() const override { return 100; }
-    std::int32_t left() const override { return 100; }
-    std::int32_t height() const override { return 300; }
-    std::int32_t width() const override { return 400; }
-    void setTop(std::int32_t) override {}
-    void setLeft(std::int32_t) override {}
-    void setHeight(std::int32_t) override {}
-    void setWidth(std::int32_t) override {}
-    TextList& hostList() override { return hosts; }
-    TextList& messageList() override { return messages; }
-    std::int32_t clientPort() const override { return 8202; }
-    void setClientPort(std::int32_t) override {}
-    void setServerPort(std::int32_t) override {}
+// The window's side of a load and a save: its lists.
+struct BenchForm {
+    void save(const std::string& path) const {
+        quillet::saveSendFormSettings(
+            path, quillet::settingsOf({100, 100, 400, 300}, 8202, hosts, messages));
+    }
+    void load(const std::string& path) {
+        quillet::SendFormSettings settings = quillet::loadSendFormSettings(path);
+        quillet::restoreLists(settings, hosts, messages);
+    }
 
     TextList hosts;
     TextList messages;
@@ -118,10 +113,10 @@ BenchForm fullForm(int count) {
 void measureFirstUse(const std::string& folder) {
     BenchForm form = fullForm(kFullCount);
     const std::string path = folder + "/first.ini";
-    const double saveMs = elapsedMs([&] { quillet::saveSendFormSettings(path, form); });
+    const double saveMs = elapsedMs([&] { form.save(path); });
     const double loadMs = elapsedMs([&] {
         BenchForm loaded;
-        quillet::loadSendFormSettings(path, loaded);
+        loaded.load(path);
     });
     std::printf("first use in this process, N=%d: save %.2f ms, load %.2f ms\n", kFullCount, saveMs,
                 loadMs);
@@ -139,16 +134,15 @@ Figures measure(const std::string& folder, int count) {
     BenchForm form = fullForm(count);
     const std::string path = folder + "/quillet.ini";
     const std::string plainPath = folder + "/plain.ini";
-    quillet::saveSendFormSettings(path, form);
+    form.save(path);
     const std::string bytes = plainRead(path);
 
     Figures figures{count, bytes.size(), {}, {}};
-    figures.save = measurePair([&] { quillet::saveSendFormSettings(path, form); },
-                               [&] { plainWrite(plainPath, bytes); });
+    figures.save = measurePair([&] { form.save(path); }, [&] { plainWrite(plainPath, bytes); });
     figures.load = measurePair(
         [&] {
             BenchForm loaded;
-            quillet::loadSendFormSettings(path, loaded);
+            loaded.load(path);
             if (loaded.hosts.count() != static_cast<std::size_t>(count)) {
                 throw std::runtime_error("load lost items");
             }

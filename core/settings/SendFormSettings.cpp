@@ -3,6 +3,7 @@
 #include "core/settings/IniStore.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace quillet {
@@ -12,52 +13,63 @@ constexpr const char* kMsgBox = "MsgBox";
 constexpr const char* kHosts = "Hosts";
 constexpr const char* kMessages = "Messages";
 
-void loadList(const IniStore& store, const char* section, TextList& list) {
-    for (auto& value : store.readSectionValues(section)) {
-        list.addLoaded(std::move(value));
-    }
-}
-
-void saveList(IniStore& store, const char* section, const TextList& list) {
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        store.writeString(section, std::to_string(i), list.at(i));
+void saveList(IniStore& store, const char* section, const std::vector<std::string>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        store.writeString(section, std::to_string(i), items[i]);
     }
 }
 
 } // namespace
 
-void loadSendFormSettings(const SettingsFile& settingsFile, SendFormSettingsTarget& target) {
+SendFormSettings loadSendFormSettings(const SettingsFile& settingsFile) {
     IniStore store(settingsFile.path, settingsFile.startingFile);
-    target.setTop(store.readInteger(kMsgBox, "Top", 100));
-    target.setLeft(store.readInteger(kMsgBox, "Left", 100));
-    target.setHeight(store.readInteger(kMsgBox, "Height", 300));
-    target.setWidth(store.readInteger(kMsgBox, "Width", 400));
-    // The flags go first, so that a sorted list comes up sorted whatever the file's order.
-    target.hostList().setSorted(store.readBool(kMsgBox, "HSort", false));
-    target.messageList().setSorted(store.readBool(kMsgBox, "MSort", false));
-    target.setClientPort(store.readInteger(kMsgBox, "Port", 8202));
-    target.setServerPort(target.clientPort());
-    loadList(store, kHosts, target.hostList());
-    loadList(store, kMessages, target.messageList());
+    SendFormSettings settings;
+    settings.place.top = store.readInteger(kMsgBox, "Top", settings.place.top);
+    settings.place.left = store.readInteger(kMsgBox, "Left", settings.place.left);
+    settings.place.height = store.readInteger(kMsgBox, "Height", settings.place.height);
+    settings.place.width = store.readInteger(kMsgBox, "Width", settings.place.width);
+    settings.hostsSorted = store.readBool(kMsgBox, "HSort", false);
+    settings.messagesSorted = store.readBool(kMsgBox, "MSort", false);
+    settings.port = store.readInteger(kMsgBox, "Port", settings.port);
+    settings.hosts = store.readSectionValues(kHosts);
+    settings.messages = store.readSectionValues(kMessages);
     store.close();
+    return settings;
 }
 
-void saveSendFormSettings(const SettingsFile& settingsFile, SendFormSettingsTarget& target) {
+void saveSendFormSettings(const SettingsFile& settingsFile, const SendFormSettings& settings) {
     IniStore store(settingsFile.path, settingsFile.startingFile);
-    store.writeInteger(kMsgBox, "Top", target.top());
-    store.writeInteger(kMsgBox, "Left", target.left());
-    store.writeInteger(kMsgBox, "Height", target.height());
-    store.writeInteger(kMsgBox, "Width", target.width());
-    store.writeBool(kMsgBox, "HSort", target.hostList().sorted());
-    store.writeBool(kMsgBox, "MSort", target.messageList().sorted());
-    store.writeInteger(kMsgBox, "Port", target.clientPort());
+    store.writeInteger(kMsgBox, "Top", settings.place.top);
+    store.writeInteger(kMsgBox, "Left", settings.place.left);
+    store.writeInteger(kMsgBox, "Height", settings.place.height);
+    store.writeInteger(kMsgBox, "Width", settings.place.width);
+    store.writeBool(kMsgBox, "HSort", settings.hostsSorted);
+    store.writeBool(kMsgBox, "MSort", settings.messagesSorted);
+    store.writeInteger(kMsgBox, "Port", settings.port);
     // Erased and written afresh, the lists end up at the end of the file, numbered from 0.
     store.eraseSection(kHosts);
     store.eraseSection(kMessages);
-    saveList(store, kHosts, target.hostList());
-    saveList(store, kMessages, target.messageList());
+    saveList(store, kHosts, settings.hosts);
+    saveList(store, kMessages, settings.messages);
     store.flush();
     store.close();
+}
+
+void restoreLists(SendFormSettings& settings, TextList& hosts, TextList& messages) {
+    for (auto [list, sorted, items] :
+         {std::tuple{&hosts, settings.hostsSorted, &settings.hosts},
+          std::tuple{&messages, settings.messagesSorted, &settings.messages}}) {
+        list->setSorted(sorted);
+        for (auto& item : *items) {
+            list->addLoaded(std::move(item));
+        }
+        items->clear();
+    }
+}
+
+SendFormSettings settingsOf(OuterPlace place, std::int32_t port, const TextList& hosts,
+                            const TextList& messages) {
+    return {place, port, hosts.sorted(), messages.sorted(), hosts.items(), messages.items()};
 }
 
 } // namespace quillet

@@ -3,7 +3,6 @@
 #include "forms/About.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
-#include "forms/SndFormSettings.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -223,7 +222,8 @@ TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
     EXPECT_TRUE(control<QAction>(SndForm, "SortHosts1")->isChecked());
     EXPECT_FALSE(control<QAction>(SndForm, "SortMessages1")->isChecked());
     control<QAction>(SndForm, "SortHosts1")->trigger();
-    EXPECT_FALSE(SndFormSettings(*SndForm).hostList().sorted());
+    SndForm->EditPopup1Popup();
+    EXPECT_FALSE(control<QAction>(SndForm, "SortHosts1")->isChecked());
 }
 
 TEST_F(Windows, EditMenuChangesTheListsButNeverTheBoxesText) {

@@ -262,7 +262,9 @@ class RandomFloodTest(LabTestCase):
         self.assertEqual(flood.stdout.readline(), b'flooding\n')
         self.assertEqual(flood.wait(proc.PATIENCE * 10), 0)
         ended = time.monotonic()
-        sent = dict(zip(*(lambda f: (f[::2], f[1::2]))(flood.stdout.read().decode().split())))
+        with flood.stdout:
+            figures = flood.stdout.read().decode().split()
+        sent = dict(zip(figures[::2], figures[1::2]))
         self.assertGreaterEqual(int(sent['datagrams']), self.COUNT)
         # A message sent while the socket's buffer is full would be dropped by the system: it
         # goes once the copy has read what the flood left there.

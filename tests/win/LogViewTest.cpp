@@ -29,12 +29,9 @@ protected:
         view.logChanged(log.takeUpdate());
         SendMessageW(view.handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
     }
-    std::wstring text() const {
-        std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(view.handle())) + 1,
-                           L'\0');
-        shown.resize(static_cast<std::size_t>(
-            GetWindowTextW(view.handle(), shown.data(), static_cast<int>(shown.size()))));
-        return shown;
+    std::wstring text() {
+        view.selectAll();
+        return view.selectedText();
     }
     void click(std::size_t row, bool shift = false) {
         const int y = static_cast<int>(row) * lineHeight() + 1;
@@ -116,7 +113,8 @@ TEST_F(LogViewTest, KeepsTheMostRecentLines) {
     SendMessageW(shown.handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 1));
     SendMessageW(shown.handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 1));
     EXPECT_EQ(shown.selectedText(), L"10.0.0.1: line 7");
-    EXPECT_EQ(GetWindowTextLengthW(shown.handle()), 3 * 16 + 2 * 2);
+    shown.selectAll();
+    EXPECT_EQ(shown.selectedText(), L"10.0.0.1: line 7\r\n10.0.0.1: line 8\r\n10.0.0.1: line 9");
 }
 
 TEST_F(LogViewTest, FloodLeavesTenThousandLinesAndFollowsTheEnd) {

@@ -44,7 +44,7 @@ TEST_F(FileAttributes, AReadOnlyFileRefusesSavesAndStillLoads) {
         [&] {
             testing::FakeSendForm form;
             form.hosts.add("b");
-            saveSendFormSettings(path, form);
+            form.save(path);
         },
         [&] { saveGatewayHost(path, "10.0.0.99"); },
     };

@@ -45,7 +45,7 @@ TEST(HostileFile, AHugeFileReadsAsNoFileUntilASaveReplacesIt) {
 
     EXPECT_EQ(loadGatewayHost(path), "");
     testing::FakeSendForm form;
-    loadSendFormSettings(path, form);
+    form.load(path);
     EXPECT_EQ(form.top(), 100);
     EXPECT_EQ(std::filesystem::file_size(testing::nativePath(path)), huge);
 

@@ -65,7 +65,7 @@ TEST_P(NotAFileTest, ReadsAsNoFileAndOnlyASaveReplacesIt) {
     }
     auto loads = std::async(std::launch::async, [&path] {
         testing::FakeSendForm form;
-        loadSendFormSettings(path, form);
+        form.load(path);
         return loadGatewayHost(path) + "," + std::to_string(form.top());
     });
     if (loads.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {

@@ -36,14 +36,14 @@ TEST(InterruptedSave, KilledSaveLeavesOldOrNewFileWhole) {
     FakeSendForm second;
     fillForm(first, 'a', 400);
     fillForm(second, 'b', 300);
-    saveSendFormSettings(dir.file("first.ref"), first);
-    saveSendFormSettings(dir.file("second.ref"), second);
+    first.save(dir.file("first.ref"));
+    second.save(dir.file("second.ref"));
     const std::string firstBytes = readBytes(dir.file("first.ref"));
     const std::string secondBytes = readBytes(dir.file("second.ref"));
     ASSERT_NE(firstBytes, secondBytes);
 
     const auto started = std::chrono::steady_clock::now();
-    saveSendFormSettings(path, first);
+    first.save(path);
     const auto saveTime = std::chrono::steady_clock::now() - started;
     const auto window =
         std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 3).count() + 1;
@@ -62,14 +62,14 @@ TEST(InterruptedSave, KilledSaveLeavesOldOrNewFileWhole) {
         if (child == 0) {
             ::close(ready[0]);
             // Told after its first save, the parent kills it somewhere inside the next ones.
-            saveSendFormSettings(path, second);
+            second.save(path);
             if (::write(ready[1], "r", 1) != 1) {
                 ::_exit(1);
             }
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < giveUp) {
-                saveSendFormSettings(path, first);
-                saveSendFormSettings(path, second);
+                first.save(path);
+                second.save(path);
             }
             ::_exit(0);
         }

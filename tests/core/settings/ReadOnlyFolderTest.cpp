@@ -33,7 +33,7 @@ void saveSendForm(const std::string& path) {
     testing::FakeSendForm form;
     form.setBounds(7, 8, 9, 10);
     form.hosts.add("b");
-    saveSendFormSettings(path, form);
+    form.save(path);
 }
 
 void saveGateway(const std::string& path) {
@@ -99,7 +99,7 @@ TEST_P(ReadOnly, GatewaySave) {
 TEST_P(ReadOnly, LoadsStillReadTheFile) {
     const int found = runUnprivileged([this] {
         testing::FakeSendForm form;
-        loadSendFormSettings(path, form);
+        form.load(path);
         return (form.top() == 5 ? 1 : 0) +
                (form.hosts.items() == std::vector<std::string>{"a"} ? 2 : 0) +
                (loadGatewayHost(path) == "10.0.0.1" ? 4 : 0);

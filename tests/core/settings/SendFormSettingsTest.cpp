@@ -20,7 +20,7 @@ class SendFormSettings : public ::testing::Test {
 protected:
     FakeSendForm loaded() {
         FakeSendForm form;
-        loadSendFormSettings(path, form);
+        form.load(path);
         return form;
     }
     FakeSendForm loadedFrom(const std::string& bytes) {
@@ -37,10 +37,11 @@ protected:
     std::string path = dir.file("quillet.ini");
 };
 
-TEST_F(SendFormSettings, WithoutAFileLoadsDefaultsInOrderAndCreatesNothing) {
+TEST_F(SendFormSettings, WithoutAFileLoadsDefaultsAndCreatesNothing) {
     const FakeSendForm form = loaded();
-    EXPECT_EQ(form.changes, (Items{"top 100", "left 100", "height 300", "width 400",
-                                   "client port 8202", "server port 8202"}));
+    EXPECT_EQ(form.place, (OuterPlace{100, 100, 400, 300}));
+    EXPECT_EQ(form.clientPort, 8202);
+    EXPECT_EQ(form.serverPort, 8202);
     EXPECT_FALSE(form.hosts.sorted());
     EXPECT_FALSE(form.messages.sorted());
     EXPECT_EQ(form.hosts.count() + form.messages.count(), 0u);
@@ -50,8 +51,9 @@ TEST_F(SendFormSettings, WithoutAFileLoadsDefaultsInOrderAndCreatesNothing) {
 TEST_F(SendFormSettings, LoadAppliesEachValueAndGivesTheServerTheClientsPort) {
     const FakeSendForm form = loadedFrom("[MsgBox]\r\nWidth=4\r\nHeight=3\r\nLeft=2\r\nTop=1\r\n"
                                          "Port=$10\r\n");
-    EXPECT_EQ(form.changes, (Items{"top 1", "left 2", "height 3", "width 4", "client port 16",
-                                   "server port 16"}));
+    EXPECT_EQ(form.place, (OuterPlace{2, 1, 4, 3}));
+    EXPECT_EQ(form.clientPort, 16);
+    EXPECT_EQ(form.serverPort, 16);
 }
 
 TEST_F(SendFormSettings, SortFlagsComeBeforeItems) {
@@ -67,13 +69,13 @@ TEST_F(SendFormSettings, SortFlagsComeBeforeItems) {
 TEST_F(SendFormSettings, SaveWritesEverythingInOrderIntoANewFile) {
     FakeSendForm form;
     form.setBounds(10, -20, 300, 400);
-    form.setPort(8202);
+    form.clientPort = 8202;
     form.hosts.setSorted(true);
     form.hosts.add("beta");
     form.hosts.add("alpha");
     form.messages.add("hello=world");
     form.messages.add("bye");
-    saveSendFormSettings(path, form);
+    form.save(path);
     EXPECT_EQ(readBytes(path), "[MsgBox]\r\nTop=10\r\nLeft=-20\r\nHeight=300\r\nWidth=400\r\n"
                                "HSort=1\r\nMSort=0\r\nPort=8202\r\n"
                                "[Hosts]\r\n0=alpha\r\n1=beta\r\n"
@@ -88,9 +90,9 @@ TEST_F(SendFormSettings, SaveKeepsOtherSectionsAndPutsListsLast) {
                      "[DUN]\r\nGateway=gw\r\n");
     FakeSendForm form;
     form.setBounds(1, 2, 3, 4);
-    form.setPort(5);
+    form.clientPort = 5;
     form.hosts.add("h");
-    saveSendFormSettings(path, form);
+    form.save(path);
     EXPECT_EQ(readBytes(path), "[MsgBox]\r\nPort=5\r\nTop=1\r\nExtra=kept\r\n"
                                "Left=2\r\nHeight=3\r\nWidth=4\r\nHSort=0\r\nMSort=0\r\n"
                                "[DUN]\r\nGateway=gw\r\n"
@@ -100,17 +102,17 @@ TEST_F(SendFormSettings, SaveKeepsOtherSectionsAndPutsListsLast) {
 TEST_F(SendFormSettings, RoundTripKeepsEverythingItWrites) {
     FakeSendForm saved;
     saved.setBounds(-32000, -1, 2147483647, -2147483647 - 1);
-    saved.setPort(-5);
+    saved.clientPort = -5;
     saved.messages.setSorted(true);
     const std::string longItem(2047, 'L');
     const std::string longerItem = std::string(4095, 'M') + "end";
     fill(saved.hosts, {"10.0.0.2", "Host", "host", "a=b=c", "\xe4\xf6\xfc", longItem});
     fill(saved.messages, {"x y", "[Hosts]", ";not a comment", longerItem});
-    saveSendFormSettings(path, saved);
+    saved.save(path);
 
     const FakeSendForm back = loaded();
-    EXPECT_EQ(back.changes, (Items{"top -32000", "left -1", "height 2147483647",
-                                   "width -2147483648", "client port -5", "server port -5"}));
+    EXPECT_EQ(back.place, (OuterPlace{-1, -32000, -2147483647 - 1, 2147483647}));
+    EXPECT_EQ(back.clientPort, -5);
     EXPECT_FALSE(back.hosts.sorted());
     EXPECT_TRUE(back.messages.sorted());
     EXPECT_EQ(back.hosts.items(), saved.hosts.items());
@@ -123,12 +125,12 @@ TEST_F(SendFormSettings, HandEditedValuesReadAndAreWrittenBackCleanly) {
                                    "[Hosts]\r\nb=  spaced  \r\nzz=\"quoted\"\r\n3=   \r\n"
                                    "1=a=b\r\nb=dup\r\n");
     EXPECT_EQ(form.top(), 100);
-    EXPECT_EQ(form.clientPort(), 8192);
+    EXPECT_EQ(form.clientPort, 8192);
     EXPECT_TRUE(form.hosts.sorted());
     EXPECT_FALSE(form.messages.sorted());
     EXPECT_EQ(form.hosts.items(), (Items{"a=b", "quoted", "spaced"}));
 
-    saveSendFormSettings(path, form);
+    form.save(path);
     EXPECT_EQ(readBytes(path), "[MsgBox]\r\nTop=100\r\nPort=8192\r\nHSort=1\r\nMSort=0\r\n"
                                "Left=100\r\nHeight=300\r\nWidth=400\r\n"
                                "[Hosts]\r\n0=a=b\r\n1=quoted\r\n2=spaced\r\n");
@@ -140,7 +142,7 @@ TEST_F(SendFormSettings, ItemsWithBlanksComeBackTrimmedAndBlankItemsGo) {
     form.hosts.add(" alpha");
     form.hosts.add("   ");
     form.hosts.add("'x'");
-    saveSendFormSettings(path, form);
+    form.save(path);
     EXPECT_EQ(loaded().hosts.items(), (Items{"alpha", "alpha", "x"}));
 }
 
@@ -148,7 +150,7 @@ TEST_F(SendFormSettings, EmptiedListLeavesNoSection) {
     writeBytes(path, "[Hosts]\r\n0=a\r\n[Messages]\r\n0=m\r\n");
     FakeSendForm form = loaded();
     form.hosts.remove("a");
-    saveSendFormSettings(path, form);
+    form.save(path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.find("[Hosts]"), std::string::npos);
     EXPECT_NE(bytes.find("[Messages]\r\n0=m\r\n"), std::string::npos);
@@ -159,9 +161,9 @@ TEST_F(SendFormSettings, SavingTwiceGivesTheSameFile) {
     form.setBounds(1, 2, 3, 4);
     form.hosts.add("h");
     form.messages.add("m");
-    saveSendFormSettings(path, form);
+    form.save(path);
     const std::string first = readBytes(path);
-    saveSendFormSettings(path, form);
+    form.save(path);
     EXPECT_EQ(readBytes(path), first);
 }
 
@@ -173,7 +175,7 @@ TEST_F(SendFormSettings, LargestListsReadBackWhole) {
                               std::string(2047 - tag.size(), static_cast<char>('a' + i % 26)));
         saved.messages.addLoaded(tag + std::string(2047 - tag.size(), 'm'));
     }
-    saveSendFormSettings(path, saved);
+    saved.save(path);
     const FakeSendForm back = loaded();
     ASSERT_EQ(back.hosts.count(), 3498u);
     ASSERT_EQ(back.messages.count(), 3498u);

@@ -41,8 +41,8 @@ TEST(SettingsPlace, TheUserFileStartsFromTheFileBesideTheProgramWhichStaysUnchan
 
     EXPECT_EQ(loadGatewayHost(place), "10.0.0.1");
     testing::FakeSendForm form;
-    loadSendFormSettings(place, form);
-    EXPECT_EQ(form.clientPort(), 8300);
+    form.load(place);
+    EXPECT_EQ(form.clientPort, 8300);
     ASSERT_EQ(form.hosts.count(), 1u);
     EXPECT_EQ(form.hosts.at(0), "alpha");
     EXPECT_FALSE(testing::exists(user));
@@ -62,9 +62,9 @@ TEST(SettingsPlace, WithoutAFileBesideTheUserFileStartsFromDefaults) {
     testing::TempDir dir;
     const SettingsFile place(dir.file("user/quillet.ini"), dir.file("missing/quillet.ini"));
     testing::FakeSendForm form;
-    loadSendFormSettings(place, form);
-    EXPECT_EQ(form.clientPort(), 8202);
-    saveSendFormSettings(place, form);
+    form.load(place);
+    EXPECT_EQ(form.clientPort, 8202);
+    form.save(place);
     EXPECT_TRUE(testing::exists(place.path));
     EXPECT_FALSE(testing::exists(place.startingFile));
 }

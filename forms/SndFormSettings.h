@@ -1,6 +1,0 @@
-#pragma once
-
-#include "forms/Send.h"
-
-// The Send/Receive window as its settings load and save see it.
-using SndFormSettings = quillet::SendFormSettingsOf<TSndForm>;
