@@ -8,16 +8,29 @@ import time
 from labkit import case, proc
 from labkit.program import SEND_TITLE
 from labkit.sni_case import OFFLINE_RED, SniTrayCase
-from labkit.wayland import GROUP, USER, WaylandSession
+from labkit.wayland import BAR_COLOUR, GROUP, USER, WaylandSession
+
+# The pictures' shapes have a handful of colours; a picture scaled up from a smaller one blends
+# them at every edge into hundreds.
+SHARP_COLOURS = 16
 
 
-class WaylandTrayTest(SniTrayCase):
+class WaylandTrayCase(SniTrayCase):
+    scale = 1
+
     def setUp(self):
         super().setUp()
-        self.session = WaylandSession(self.me, self.workdir)
+        self.session = WaylandSession(self.me, self.workdir, scale=self.scale)
         self.addCleanup(self.session.down)
         self.session.up(panel=False)
 
+    def start_quillet(self):
+        folder = self.program_folder(owner=(USER, GROUP))
+        self.watch(self.session.start('quillet', [self.exe], cwd=folder,
+                                      extra_env={'QT_QPA_PLATFORM': 'wayland'}))
+
+
+class WaylandTrayTest(WaylandTrayCase):
     def shown(self, title):
         return any(name == title for name, _ in self.session.windows())
 
@@ -34,10 +47,8 @@ class WaylandTrayTest(SniTrayCase):
         self.wait_shown('Set Gateway', shown=False)
 
     def test_every_command_through_the_panel(self):
-        folder = self.program_folder(owner=(USER, GROUP))
         # The panel comes after the program, as at log-in; the program waits for it.
-        self.watch(self.session.start('quillet', [self.exe], cwd=folder,
-                                      extra_env={'QT_QPA_PLATFORM': 'wayland'}))
+        self.start_quillet()
         time.sleep(1.5)
         self.session.start_panel()
         self.assertEqual(self.gateway.next(), (self.me.address, b'!S'))
@@ -67,6 +78,26 @@ class WaylandTrayTest(SniTrayCase):
         shot = os.path.join(case.Options.output, 'wayland-menu.png') \
             if case.Options.output else None
         self.gateway_commands_and_exit(screenshot=shot)
+
+
+class ScaledWaylandTrayTest(WaylandTrayCase):
+    """The output at a scale of 2: the panel asks for the icon at twice its size."""
+    scale = 2
+
+    def test_icon_drawn_sharp(self):
+        self.start_quillet()
+        self.session.start_panel()
+        self.wait_picture(OFFLINE_RED, (0xff, 0xd8, 0x10), 'the offline picture')
+        icon = self.wait_icon()
+        colours = self.session.panel().colours(icon)
+        if case.Options.output:
+            self.session.save_screenshot(
+                os.path.join(case.Options.output, 'wayland-icon-scale-2.png'),
+                tuple(v // self.scale for v in icon))
+        self.assertIn(BAR_COLOUR, colours)
+        self.assertLessEqual(len(colours), SHARP_COLOURS,
+                             'the icon %r shows %d colours: scaled up, not drawn at its size'
+                             % (icon, len(colours)))
 
 
 if __name__ == '__main__':

@@ -15,10 +15,11 @@ WIDTH, HEIGHT = 800, 600
 BAR_HEIGHT = 30
 BAR_COLOUR = (0xdd, 0xdd, 0xdd)
 
+# The output keeps its logical size at any scale; grim's pictures come in the output's pixels.
 _SWAY_CONFIG = '''xwayland disable
-output HEADLESS-1 resolution %dx%d bg #336699 solid_color
+output HEADLESS-1 resolution %dx%d scale %d bg #336699 solid_color
 default_border normal
-''' % (WIDTH, HEIGHT)
+'''
 
 _WAYBAR_CONFIG = {'layer': 'top', 'position': 'top', 'height': BAR_HEIGHT,
                   'modules-right': ['tray'], 'tray': {'icon-size': 22, 'spacing': 6}}
@@ -28,8 +29,9 @@ window#waybar { background: #dddddd; color: #000000; }
 
 
 class WaylandSession:
-    def __init__(self, host, workdir):
+    def __init__(self, host, workdir, scale=1):
         self.host = host
+        self.scale = scale
         self.folder = os.path.join(workdir, 'wayland-%s' % host.hostname)
         self.runtime = os.path.join(self.folder, 'run')
         self.home = os.path.join(self.folder, 'home')
@@ -46,7 +48,8 @@ class WaylandSession:
         for folder in (self.runtime, self.home):
             os.makedirs(folder, mode=0o700)
             shutil.chown(folder, USER, GROUP)
-        self._write('sway.conf', _SWAY_CONFIG)
+        self._write('sway.conf', _SWAY_CONFIG % (WIDTH * self.scale, HEIGHT * self.scale,
+                                                 self.scale))
         self._write('waybar.json', json.dumps(_WAYBAR_CONFIG))
         self._write('waybar.css', _WAYBAR_STYLE)
         self.start('bus', ['dbus-daemon', '--session', '--nofork', '--address=' + self.bus])
@@ -189,16 +192,16 @@ class WaylandSession:
 
     def bar_items(self):
         """The boxes (x, y, width, height) of what the bar shows on its background, left to
-        right: the tray's icons, as the bar has nothing else."""
+        right: the tray's icons, as the bar has nothing else. In the output's pixels."""
         screen = self.screen(BAR_HEIGHT)
         items, start = [], None
         for x in range(screen.width + 1):
             inside = x < screen.width and any(
-                _off(screen.pixel(x, y), BAR_COLOUR) for y in range(2, BAR_HEIGHT - 2))
+                _off(screen.pixel(x, y), BAR_COLOUR) for y in range(2, screen.height - 2))
             if inside and start is None:
                 start = x
             elif not inside and start is not None:
-                items.append((start, 0, x - start, BAR_HEIGHT))
+                items.append((start, 0, x - start, screen.height))
                 start = None
         return items
 
