@@ -132,8 +132,8 @@ quillet::NotifyIconService& TApplication::notifyIconService() {
     return *notifyIcons_;
 }
 
-QPixmap TApplication::icon() const {
-    return windowIcon().pixmap(16, 16);
+QIcon TApplication::icon() const {
+    return windowIcon();
 }
 
 void TApplication::minimize() {

@@ -63,7 +63,7 @@ public:
     }
 
     // ApplicationShell; showException and terminate are shared with FormsApplication.
-    QPixmap icon() const override;
+    QIcon icon() const override;
     void minimize() override;
     void restore() override;
     void setOnMinimize(quillet::TNotifyEvent handler) override { onMinimize_ = std::move(handler); }

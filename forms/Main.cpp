@@ -64,11 +64,9 @@ void TForm1::createTray() {
 }
 
 void TForm1::createImageList() {
-    // Drawn for the sharpest screen: a pixmap of a higher ratio shows well on the others.
-    const qreal ratio = qGuiApp->devicePixelRatio();
     ImageList = new quillet::TImageList(this);
-    ImageList->add(quillet::trayPixmap(quillet::TrayPicture::offline, ratio));
-    ImageList->add(quillet::trayPixmap(quillet::TrayPicture::online, ratio));
+    ImageList->add(quillet::trayIcon(quillet::TrayPicture::offline));
+    ImageList->add(quillet::trayIcon(quillet::TrayPicture::online));
 }
 
 // What refers to other components is set once they all exist; then the icon shows its first
@@ -119,8 +117,7 @@ QAction* TForm1::addItem(QMenu* menu, const quillet::TrayMenuItem& item) {
 void TForm1::showItem(QAction* action, const quillet::TrayMenuItem& item) const {
     action->setText(qtText(item.caption));
     action->setChecked(item.checked);
-    action->setIcon(item.picture ? QIcon(ImageList->getIcon(static_cast<int>(*item.picture)))
-                                 : QIcon());
+    action->setIcon(item.picture ? ImageList->getIcon(static_cast<int>(*item.picture)) : QIcon());
 }
 
 // Desktops that draw the tray menu themselves get one menu with every command; they show it on a

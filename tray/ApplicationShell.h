@@ -19,7 +19,7 @@ public:
     virtual ~ApplicationShell() = default;
 
     // The application's own icon.
-    virtual QPixmap icon() const = 0;
+    virtual QIcon icon() const = 0;
 
     // Each does nothing when the application is in that state already; otherwise it changes the
     // state and then calls the handler of the matching notification.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
-#include <QPixmap>
 #include <QSize>
 
 #include <vector>
@@ -15,13 +15,13 @@ public:
 
     QSize size() const { return size_; }
     int count() const { return static_cast<int>(pictures_.size()); }
-    void add(const QPixmap& picture);
-    // Picture `index`; a null pixmap for an index outside the list.
-    QPixmap getIcon(int index) const;
+    void add(const QIcon& picture);
+    // Picture `index`; a null icon for an index outside the list.
+    QIcon getIcon(int index) const;
 
 private:
     QSize size_;
-    std::vector<QPixmap> pictures_;
+    std::vector<QIcon> pictures_;
 };
 
 } // namespace quillet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QIcon>
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ struct TNotifyIconData {
     std::uintptr_t uID = 0;
     std::uint32_t uFlags = 0;
     std::uint32_t uCallbackMessage = 0;
-    QPixmap hIcon;    // a null pixmap: no picture
+    QIcon hIcon;      // a null icon: no picture
     char szTip[64]{}; // the tooltip's bytes, zero-terminated
 };
 

@@ -1,24 +1,82 @@
 #include "tray/Pictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 
 namespace quillet {
 
-QPixmap trayPixmap(TrayPicture picture, qreal devicePixelRatio) {
-    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const int side = qRound(trayPictureDesignSide * ratio);
+namespace {
+
+// The one place where core's picture becomes Qt's pixels.
+QImage trayImage(TrayPicture picture, int side) {
     const PixelPicture pixels = renderTrayPicture(picture, side);
+    if (pixels.pixels.empty())
+        return {};
     QImage image(side, side, QImage::Format_ARGB32);
     for (int y = 0; y < side; ++y)
         std::copy_n(pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * side, side,
                     reinterpret_cast<QRgb*>(image.scanLine(y)));
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(static_cast<qreal>(side) / trayPictureDesignSide);
-    return pixmap;
+    return image;
+}
+
+// Draws the picture anew at each size asked for, so that no desktop gets a scaled copy.
+class TrayPictureEngine final : public QIconEngine {
+public:
+    explicit TrayPictureEngine(TrayPicture picture) : picture_(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const int side = std::min(rect.width(), rect.height());
+        const int drawn = qRound(side * std::max(ratio, 1.0));
+        const QRect target(rect.x() + (rect.width() - side) / 2,
+                           rect.y() + (rect.height() - side) / 2, side, side);
+        painter->drawPixmap(target, pixmap(QSize(drawn, drawn), mode, state));
+    }
+
+    // In the screen's pixels: QIcon asks for the size times the pixel ratio and sets the ratio.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        QPixmap pixmap = QPixmap::fromImage(trayImage(picture_, side));
+        // A disabled menu item greys its picture as the style does any other.
+        if (!pixmap.isNull() && mode != QIcon::Normal &&
+            qobject_cast<QApplication*>(QCoreApplication::instance()))
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, nullptr);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+        QList<QSize> sizes;
+        for (const int side : kTrayIconSizes)
+            for (const int drawn : {side, qRound(side * ratio)})
+                if (!sizes.contains(QSize(drawn, drawn)))
+                    sizes.append(QSize(drawn, drawn));
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("quillet-tray-picture"); }
+    QIconEngine* clone() const override { return new TrayPictureEngine(picture_); }
+
+private:
+    TrayPicture picture_;
+};
+
+} // namespace
+
+QIcon trayIcon(TrayPicture picture) {
+    return QIcon(new TrayPictureEngine(picture));
 }
 
 QImage applicationIconImage(int side) {

@@ -17,9 +17,9 @@ namespace quillet {
 
 namespace {
 
-QIcon iconOf(const QPixmap& picture) {
+QIcon iconOf(const QIcon& picture) {
     if (!picture.isNull())
-        return QIcon(picture);
+        return picture;
     // Qt refuses to show an icon without a picture; an empty one keeps the slot.
     QPixmap empty(16, 16);
     empty.fill(Qt::transparent);
@@ -62,7 +62,7 @@ bool SystemTrayIconService::add(const TNotifyIconData& data) {
     if (!(data.uFlags & NIF_TIP))
         icon.data.szTip[0] = '\0';
     if (!(data.uFlags & NIF_ICON))
-        icon.data.hIcon = QPixmap();
+        icon.data.hIcon = QIcon();
 
     Icon* const self = &icon;
     auto report = [self](std::intptr_t mouseMessage) {

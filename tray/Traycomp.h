@@ -39,7 +39,7 @@ public:
     ~TTrayComp() override;
 
     const TNotifyIconData& IconData() const { return FIconData; }
-    const QPixmap& Icon() const { return FIcon; }
+    const QIcon& Icon() const { return FIcon; }
 
     // Properties, in the order a stored form lists them.
     bool Visible() const { return FVisible; }
@@ -103,7 +103,7 @@ public:
 
 protected:
     TNotifyIconData FIconData;
-    QPixmap FIcon;
+    QIcon FIcon;
     QPointer<TImageList> FIcons;
     QPointer<QMenu> FPopupMenu;
     std::unique_ptr<QTimer> FTimer;

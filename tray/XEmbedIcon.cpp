@@ -1,5 +1,6 @@
 #include "tray/XEmbedIcon.h"
 
+#include "core/presentation/TrayPictures.h"
 #include "tray/XEmbedTrayWatch.h"
 
 #include <QMouseEvent>
@@ -35,7 +36,7 @@ XEmbedIcon::XEmbedIcon(XEmbedTrayWatch& watch, ClickSequencer& clicks)
     winId();
 }
 
-void XEmbedIcon::setPicture(const QPixmap& picture) {
+void XEmbedIcon::setPicture(const QIcon& picture) {
     picture_ = picture;
     update();
 }
@@ -65,14 +66,17 @@ void XEmbedIcon::paintEvent(QPaintEvent*) {
     }
     if (picture_.isNull())
         return;
+    // The picture's design size, drawn for this screen's pixel ratio.
+    const QPixmap picture =
+        picture_.pixmap(QSize(trayPictureDesignSide, trayPictureDesignSide), devicePixelRatioF());
     // Small pictures stay sharp: whole multiples only, centred in the slot.
-    const QSize natural = picture_.size() / picture_.devicePixelRatio();
+    const QSize natural = picture.size() / picture.devicePixelRatio();
     const int factor = std::max(1, std::min(width() / std::max(1, natural.width()),
                                             height() / std::max(1, natural.height())));
     const QSize drawn = natural * factor;
     const QRect target(QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2),
                        drawn);
-    painter.drawPixmap(target, picture_);
+    painter.drawPixmap(target, picture);
 }
 
 void XEmbedIcon::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,7 @@
 
 #include "tray/ClickSequencer.h"
 
-#include <QPixmap>
+#include <QIcon>
 #include <QWidget>
 
 #include <cstdint>
@@ -18,7 +18,7 @@ class XEmbedIcon final : public QWidget {
 public:
     XEmbedIcon(XEmbedTrayWatch& watch, ClickSequencer& clicks);
 
-    void setPicture(const QPixmap& picture);
+    void setPicture(const QIcon& picture);
     void setTip(const QString& tip);
     // The tray has taken the window in: it may show itself now.
     void docked(std::uint32_t trayWindow);
@@ -32,7 +32,7 @@ protected:
 private:
     XEmbedTrayWatch& watch_;
     ClickSequencer& clicks_;
-    QPixmap picture_;
+    QIcon picture_;
     bool parentBackground_ = false;
 };
 

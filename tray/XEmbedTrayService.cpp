@@ -50,7 +50,7 @@ bool XEmbedTrayService::add(const TNotifyIconData& data) {
     if (!(data.uFlags & NIF_TIP))
         icon.data.szTip[0] = '\0';
     if (!(data.uFlags & NIF_ICON))
-        icon.data.hIcon = QPixmap();
+        icon.data.hIcon = QIcon();
     Icon* const self = &icon;
     auto report = [self](std::intptr_t mouseMessage) {
         if ((self->data.uFlags & NIF_MESSAGE) && self->data.hWnd)

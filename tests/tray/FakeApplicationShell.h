@@ -2,6 +2,7 @@
 
 #include "tray/ApplicationShell.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -12,9 +13,13 @@
 // An application object that records what the tray icon asks of it, in order.
 class FakeApplicationShell final : public QObject, public quillet::ApplicationShell {
 public:
-    FakeApplicationShell() : icon_(16, 16) { icon_.fill(Qt::blue); }
+    FakeApplicationShell() {
+        QPixmap blue(16, 16);
+        blue.fill(Qt::blue);
+        icon_ = QIcon(blue);
+    }
 
-    QPixmap icon() const override { return icon_; }
+    QIcon icon() const override { return icon_; }
 
     void minimize() override {
         if (minimized)
@@ -59,5 +64,5 @@ public:
     std::vector<std::string> log;
 
 private:
-    QPixmap icon_;
+    QIcon icon_;
 };

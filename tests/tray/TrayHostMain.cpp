@@ -49,7 +49,7 @@ public:
         setQuitOnLastWindowClosed(false);
     }
 
-    QPixmap icon() const override { return applicationIcon().pixmap(16, 16); }
+    QIcon icon() const override { return applicationIcon(); }
     void minimize() override {
         if (minimized_)
             return;
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
 
     QObject owner;
     TImageList ImageList(&owner);
-    ImageList.add(trayPixmap(TrayPicture::offline, qGuiApp->devicePixelRatio()));
-    ImageList.add(trayPixmap(TrayPicture::online, qGuiApp->devicePixelRatio()));
+    ImageList.add(trayIcon(TrayPicture::offline));
+    ImageList.add(trayIcon(TrayPicture::online));
     QMenu left;
     left.addAction(QStringLiteral("Send Message"));
     left.addSeparator();
