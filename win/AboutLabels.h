@@ -20,5 +20,5 @@ struct AboutLabel {
 inline constexpr std::array<AboutLabel, 3> aboutLabels{{
     {quillet::texts::aboutFree, {208, 24, 233, 48}, 13, FW_NORMAL},
     {quillet::texts::programName, {200, 0, 108, 20}, 16, FW_BOLD},
-    {quillet::texts::aboutContactShort, {208, 88, 238, 32}, 13, FW_NORMAL},
+    {quillet::texts::aboutContact, {208, 88, 238, 32}, 13, FW_NORMAL},
 }};

@@ -35,10 +35,8 @@ inline constexpr std::string_view aboutCaption = "About";
 inline constexpr std::string_view aboutFree =
     "Quillet is free of charge. If you like it, please "
     "put a link to the maker's web site on your own page.";
+// Short enough to be whole in its box in the Windows build's font at every density.
 inline constexpr std::string_view aboutContact =
-    "Found a fault, or like the program? Write to the maker at quillet@example.org.";
-// The Windows build's line, short enough to be whole in its font at every density.
-inline constexpr std::string_view aboutContactShort =
     "Found a fault, or like the program? Write to quillet@example.org.";
 
 // The tray icon's errors.

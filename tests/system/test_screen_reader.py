@@ -54,8 +54,7 @@ pyatspi.Registry.start()
 
 ABOUT_NOTICES = ['Quillet is free of charge. If you like it, please put a link to the maker\'s '
                  'web site on your own page.',
-                 'Found a fault, or like the program? Write to the maker at '
-                 'quillet@example.org.']
+                 'Found a fault, or like the program? Write to quillet@example.org.']
 
 
 def read_lines(path):
