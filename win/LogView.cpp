@@ -340,16 +340,6 @@ LRESULT LogView::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    // Other programs copy the log as from an edit control: select all, then WM_COPY. Only the
-    // select-all form of EM_SETSEL is answered: its other ranges are characters, and the view
-    // selects whole lines.
-    case EM_SETSEL:
-        if (wParam == 0 && static_cast<int>(lParam) == -1)
-            selectAll();
-        return 0;
-    case WM_COPY:
-        copy();
-        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:

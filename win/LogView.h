@@ -17,7 +17,7 @@
 // lay out a received text as the sender chose, and under Wine the shaping of some characters
 // (U+02DC at a line's start, in the default font) reads past its buffers and ends the program.
 // The user selects whole lines (click, Shift+click, drag, the arrow keys, Ctrl+A) and copies them
-// (Ctrl+C or the context menu); other programs, through EM_SETSEL's select-all and WM_COPY.
+// (Ctrl+C or the context menu).
 class LogView final : public WinControl {
 public:
     LogView(HWND parent, int id, HFONT font, const quillet::ReceivedLog& log);

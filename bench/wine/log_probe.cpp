@@ -1,6 +1,5 @@
 // Reads the Send/Receive window of quillet.exe from another process in the same Wine, for
-// bench/flood_bench.py (the window's own controls, by their ids, as any program may; the log is
-// copied through the clipboard as from an edit control):
+// bench/wine_log_bench.py (the window's own controls, by their ids, as any program may):
 //
 //   log_probe count MARK        prints how many lines of the log hold MARK
 //   log_probe wait HOST START   waits until the host box reads HOST, which the receive rules set
@@ -29,60 +28,22 @@ HWND sendWindow() {
     return FindWindowW(L"TSndForm", L"Send/Receive Messages");
 }
 
-// Every question is a message the program must answer between its other work, which a flood keeps
-// busy, so the probe asks seldom (every 20 ms).
-LRESULT ask(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(control, message, wParam, lParam, SMTO_NORMAL, 60000, &answer);
-    return static_cast<LRESULT>(answer);
-}
-
+// A control's text; the control's thread answers between its other work, which a flood keeps busy.
+// Every question is a message the program must answer, so the probe asks seldom (every 20 ms).
 std::wstring textOf(HWND control) {
-    std::wstring text(static_cast<std::size_t>(ask(control, WM_GETTEXTLENGTH)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ask(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_NORMAL, 60000, &copied);
+    text.resize(copied);
     return text;
 }
 
-// Another program may hold the clipboard for a moment.
-bool openClipboard() {
-    for (int tries = 0; tries < 100; ++tries) {
-        if (OpenClipboard(nullptr))
-            return true;
-        Sleep(10);
-    }
-    return false;
-}
-
-std::wstring clipboardText() {
-    std::wstring text;
-    if (!openClipboard())
-        return text;
-    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT))
-        if (const auto* place = static_cast<const wchar_t*>(GlobalLock(memory))) {
-            text = place;
-            GlobalUnlock(memory);
-        }
-    CloseClipboard();
-    return text;
-}
-
-// The log's lines as the user copies them: select all, copy, and read the clipboard, emptied
-// first so that an empty log (which copies nothing) reads as empty. The view's own copy may find
-// the clipboard held by another program and give up, so an empty read is tried again a few times.
 std::wstring logText(HWND window) {
-    HWND log = GetDlgItem(window, TSndForm::RxId);
-    std::wstring text;
-    for (int tries = 0; tries < 5 && text.empty(); ++tries) {
-        if (openClipboard()) {
-            EmptyClipboard();
-            CloseClipboard();
-        }
-        ask(log, EM_SETSEL, 0, -1);
-        ask(log, WM_COPY);
-        text = clipboardText();
-    }
-    return text;
+    return textOf(GetDlgItem(window, TSndForm::RxId));
 }
 
 bool hasLineStarting(const std::wstring& log, const std::wstring& start) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -54,29 +53,6 @@ protected:
         return b;
     }();
 };
-
-void putOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
-std::wstring clipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return L"(clipboard not open)";
-    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(memory));
-        GlobalUnlock(memory);
-    }
-    CloseClipboard();
-    return text;
-}
 
 std::string line(int number) {
     return "10.0.0.1: line " + std::to_string(number);
@@ -174,33 +150,4 @@ TEST_F(LogViewTest, ScrolledUpViewKeepsItsLinesAndSelection) {
     log.add(line(50));
     refresh();
     EXPECT_TRUE(view.position().atEnd()) << "at the end, the view follows";
-}
-
-// Other programs copy the log as they would an edit control's text: EM_SETSEL's select-all, then
-// WM_COPY, which copies what Ctrl+C copies and leaves the clipboard alone with nothing selected.
-TEST_F(LogViewTest, OtherProgramsSelectAllAndCopy) {
-    for (int i = 0; i < 3; ++i)
-        log.add(line(i));
-    refresh();
-    const struct {
-        const char* what;
-        WPARAM start;
-        LPARAM end;
-        std::wstring copied;
-    } cases[] = {
-        {"characters 2 to 5: the view selects no part of a line", 2, 5, L"before"},
-        {"from 0 to character 5", 0, 5, L"before"},
-        {"from character 2 to the end", 2, -1, L"before"},
-        {"all", 0, -1, L"10.0.0.1: line 0\r\n10.0.0.1: line 1\r\n10.0.0.1: line 2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        putOnClipboard(L"before");
-        SendMessageW(view.handle(), EM_SETSEL, c.start, c.end);
-        SendMessageW(view.handle(), WM_COPY, 0, 0);
-        EXPECT_EQ(clipboardText(), c.copied);
-    }
-    click(1);
-    SendMessageW(view.handle(), WM_COPY, 0, 0);
-    EXPECT_EQ(clipboardText(), L"10.0.0.1: line 1") << "the user's selection";
 }
