@@ -1,5 +1,8 @@
 #include "forms/AccessibleControls.h"
 
+#include "forms/AccessibleLogView.h"
+#include "forms/LogView.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -62,6 +65,8 @@ private:
 };
 
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
+    if (auto* log = qobject_cast<LogView*>(object); log && className == QLatin1String("LogView"))
+        return makeAccessibleLogView(log);
     if (auto* box = qobject_cast<QComboBox*>(object);
         box && className == QLatin1String("QComboBox") && !box->accessibleName().isEmpty())
         return new NamedComboBox(box);

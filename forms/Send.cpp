@@ -3,6 +3,7 @@
 #include "forms/AccessibleControls.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
+#include "forms/LogView.h"
 #include "forms/MenuItem.h"
 
 #include "core/gateway/GatewayLink.h"
@@ -16,15 +17,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStringList>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QTimer>
 
 #include <functional>
@@ -68,21 +63,11 @@ TSndForm::~TSndForm() {
 // Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
     installAccessibleControls();
-    Rx = new QPlainTextEdit(this);
+    Rx = new LogView(log_, this);
     Rx->setObjectName(QStringLiteral("Rx"));
-    Rx->setReadOnly(true);
     Rx->setFocusPolicy(Qt::ClickFocus);
     Rx->setToolTip(QStringLiteral("Received messages"));
     Rx->setAccessibleName(Rx->toolTip());
-    // One line of the log is one line on the screen, read left to right, so that each starts
-    // with its sender's address whatever the text holds: no wrapping, and no line laid out
-    // right to left for a text in Arabic or Hebrew. Nothing is kept to undo: the log drops its
-    // oldest lines, and an undo history would keep them all the same.
-    Rx->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Rx->setUndoRedoEnabled(false);
-    QTextOption leftToRight = Rx->document()->defaultTextOption();
-    leftToRight.setTextDirection(Qt::LeftToRight);
-    Rx->document()->setDefaultTextOption(leftToRight);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -273,28 +258,8 @@ void TSndForm::refresh() {
     }
 }
 
-// The oldest lines leave the log in one removal, the new ones come in one insertion. The removal
-// is selected by position inside an edit block: moving a cursor line by line would lay out every
-// line it passes, which in a flood cost more than everything else the window does.
 void TSndForm::showLogUpdate(quillet::ReceivedLog::Update update) {
-    if (update.dropped > 0) {
-        QTextDocument* document = Rx->document();
-        const QTextBlock firstKept = document->findBlockByNumber(static_cast<int>(update.dropped));
-        QTextCursor oldest(document);
-        oldest.beginEditBlock();
-        oldest.setPosition(firstKept.isValid() ? firstKept.position()
-                                               : document->characterCount() - 1,
-                           QTextCursor::KeepAnchor);
-        oldest.removeSelectedText();
-        oldest.endEditBlock();
-    }
-    if (update.added.empty())
-        return;
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(update.added.size()));
-    for (const std::string& line : update.added)
-        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-    Rx->appendPlainText(lines.join(QLatin1Char('\n')));
+    Rx->logChanged(update);
 }
 
 void TSndForm::addLogLine(const std::string& utf8Line) {

@@ -20,8 +20,8 @@
 class QAction;
 class QComboBox;
 class QFrame;
+class LogView;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 namespace quillet {
@@ -78,7 +78,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPlainTextEdit* Rx = nullptr;
+    LogView* Rx = nullptr;
     QStatusBar* StatusBar = nullptr;
     QFrame* Bevel1 = nullptr;
     QComboBox* ToHost = nullptr;

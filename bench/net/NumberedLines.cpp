@@ -1,7 +1,6 @@
 #include "bench/net/NumberedLines.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
+#include "forms/LogView.h"
 
 #include <algorithm>
 
@@ -9,8 +8,8 @@ namespace bench {
 
 bool NumberedLines::countNew() {
     long long newest = -1;
-    for (QTextBlock block = log_->lastBlock(); block.isValid(); block = block.previous()) {
-        const QString line = block.text();
+    for (std::size_t i = log_->position().lineCount(); i-- > 0;) {
+        const QString line = log_->lineText(i);
         const auto at = line.indexOf(mark_);
         const long long number = at < 0 ? -1 : line.mid(at + mark_.size()).toLongLong();
         if (number <= newest_)

@@ -2,7 +2,7 @@
 
 #include <QLatin1String>
 
-class QTextDocument;
+class LogView;
 
 namespace bench {
 
@@ -11,14 +11,14 @@ namespace bench {
 // time the log changes, the counter walks back from its last line to the newest one it counted.
 class NumberedLines final {
 public:
-    NumberedLines(const QTextDocument* log, QLatin1String mark) : log_(log), mark_(mark) {}
+    NumberedLines(const LogView* log, QLatin1String mark) : log_(log), mark_(mark) {}
 
     // Counts the lines that came since the last call; true when there were any.
     bool countNew();
     int counted() const { return counted_; }
 
 private:
-    const QTextDocument* log_;
+    const LogView* log_;
     QLatin1String mark_;
     long long newest_ = -1;
     int counted_ = 0;

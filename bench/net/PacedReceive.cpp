@@ -2,11 +2,10 @@
 
 #include "bench/net/BenchProcess.h"
 #include "bench/net/NumberedLines.h"
+#include "forms/LogView.h"
 #include "forms/Send.h"
 
 #include <QEventLoop>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <array>
@@ -145,12 +144,11 @@ int socat(const PacedPlan& plan, std::uint16_t port, int rate, std::pair<int, do
 
 int programReceivePath(const PacedPlan& plan, int rate, std::pair<int, double>& offer) {
     SndForm->Clearreceived1Click();
-    const QTextDocument* log =
-        SndForm->findChild<QPlainTextEdit*>(QStringLiteral("Rx"))->document();
+    const LogView* log = SndForm->findChild<LogView*>(QStringLiteral("Rx"));
     NumberedLines lines(log, QLatin1String(": paced "));
     auto last = Clock::now();
     QEventLoop loop;
-    QObject::connect(log, &QTextDocument::contentsChanged, &loop, [&] {
+    QObject::connect(log, &LogView::linesChanged, &loop, [&] {
         if (lines.countNew())
             last = Clock::now();
     });

@@ -15,14 +15,12 @@
 #include "bench/net/NumberedLines.h"
 #include "bench/net/PacedReceive.h"
 #include "forms/About.h"
+#include "forms/LogView.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
 #include "tray/NotifyIconService.h"
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -141,14 +139,14 @@ Result socatReceiver(std::uint16_t port, int count) {
 }
 
 // The Send/Receive window's log, found by its control's name.
-QTextDocument* logDocument() {
-    return SndForm->findChild<QPlainTextEdit*>(QStringLiteral("Rx"))->document();
+LogView* logView() {
+    return SndForm->findChild<LogView*>(QStringLiteral("Rx"));
 }
 
 // Runs the event loop until no new line has come to the log for a while.
 Result programReceivePath(const char* name, std::uint16_t port, int count) {
     SndForm->Clearreceived1Click();
-    NumberedLines lines(logDocument(), QLatin1String(": datagram "));
+    NumberedLines lines(logView(), QLatin1String(": datagram "));
     auto last = Clock::now();
     const auto start = Clock::now();
     std::thread sender([&] { sendStream(port, count); });
@@ -235,13 +233,13 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
 Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress) {
     SndForm->Clearreceived1Click();
     std::vector<double> micros;
-    QTextDocument* log = logDocument();
-    int seen = 0;
+    LogView* log = logView();
+    std::size_t seen = 0;
     QEventLoop loop;
-    QObject::connect(log, &QTextDocument::contentsChanged, &loop, [&] {
+    QObject::connect(log, &LogView::linesChanged, &loop, [&] {
         const auto arrived = nowNanoseconds();
-        for (; seen < log->blockCount(); ++seen) {
-            const QString line = log->findBlockByNumber(seen).text();
+        for (; seen < log->position().lineCount(); ++seen) {
+            const QString line = log->lineText(seen);
             const auto at = line.indexOf(QLatin1String(": probe "));
             if (at >= 0)
                 micros.push_back(static_cast<double>(arrived - line.mid(at + 8).toLongLong()) /

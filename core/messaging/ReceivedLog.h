@@ -37,6 +37,9 @@ public:
     std::size_t waitingLines() const { return waiting_.size(); }
     // The lines taken by updates, oldest first.
     std::size_t shownLines() const { return shown_.size(); }
+    // How many of the lines the control shows have left the log since the last update: the
+    // control's line `i` is then the log's shown line `i - droppedSinceUpdate()`.
+    std::size_t droppedSinceUpdate() const { return toDrop_; }
     const std::string& shownLine(std::size_t index) const { return shown_[index]; }
     // The control was emptied; so is the log.
     void clear();

@@ -1,6 +1,7 @@
 #include "FormsFixture.h"
 
 #include "forms/About.h"
+#include "forms/LogView.h"
 #include "forms/Main.h"
 #include "forms/Send.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -78,8 +78,7 @@ protected:
     }
 
     bool logHolds(const QString& line) {
-        return waitUntil(
-            [&] { return control<QPlainTextEdit>(SndForm, "Rx")->toPlainText().contains(line); });
+        return waitUntil([&] { return control<LogView>(SndForm, "Rx")->text().contains(line); });
     }
 
     QTemporaryDir folder;
@@ -101,7 +100,7 @@ TEST_F(Windows, EnterInTheMessageBoxSendsAndEnterInTheHostBoxDoesNot) {
     EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QString());
     EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->count(), 0) << "the message list is not touched";
     ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: first")));
-    EXPECT_EQ(control<QPlainTextEdit>(SndForm, "Rx")->document()->blockCount(), 1)
+    EXPECT_EQ(control<LogView>(SndForm, "Rx")->position().lineCount(), 1u)
         << "Enter in the host box sent something";
     EXPECT_EQ(control<QStatusBar>(SndForm, "StatusBar")->currentMessage(),
               QStringLiteral("Message Received from 127.0.0.1"));
@@ -125,9 +124,8 @@ TEST_F(Windows, WithReceiveOffAMessageIsAnsweredAndTheWindowStaysHidden) {
     SndForm->SendText("hello", "127.0.0.1");
     // Our own copy answers itself; the answer is a system message, which always shows.
     ASSERT_TRUE(logHolds(QStringLiteral("127.0.0.1: System Message >> Receive turned off")));
-    EXPECT_TRUE(control<QPlainTextEdit>(SndForm, "Rx")
-                    ->toPlainText()
-                    .startsWith(QStringLiteral("127.0.0.1: hello\n")));
+    EXPECT_TRUE(
+        control<LogView>(SndForm, "Rx")->text().startsWith(QStringLiteral("127.0.0.1: hello\n")));
     EXPECT_TRUE(SndForm->isVisible());
 }
 
@@ -253,7 +251,7 @@ TEST_F(Windows, ClearReceivedEmptiesOnlyTheLog) {
     ASSERT_TRUE(logHolds(QStringLiteral("to clear")));
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("typed"));
     control<QAction>(SndForm, "Clearreceived1")->trigger();
-    EXPECT_TRUE(control<QPlainTextEdit>(SndForm, "Rx")->toPlainText().isEmpty());
+    EXPECT_TRUE(control<LogView>(SndForm, "Rx")->text().isEmpty());
     EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QStringLiteral("typed"));
     EXPECT_EQ(control<QComboBox>(SndForm, "ToHost")->currentText(), QStringLiteral("127.0.0.1"));
 }
@@ -277,7 +275,7 @@ TEST_F(Windows, ReceivedTextsShowAsTheirSendersWroteThemAndTypedTextLeavesAsUtf8
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("Café, Привет typed"));
     SndForm->SndBtnClick();
     ASSERT_TRUE(logHolds(QStringLiteral("typed")));
-    EXPECT_EQ(control<QPlainTextEdit>(SndForm, "Rx")->toPlainText(),
+    EXPECT_EQ(control<LogView>(SndForm, "Rx")->text(),
               QStringLiteral("127.0.0.1: Привет 1251\n"
                              "127.0.0.1: Grüße UTF-8\n"
                              "127.0.0.1: Café, Привет typed"));
@@ -518,18 +516,18 @@ TEST(SendWindowAlone, TakesItsGatewayLinkAndReceiveFlagFromItsCreator) {
         EXPECT_EQ(link.GatewayState(), quillet::gateway_state::online);
         EXPECT_EQ(icon.indexes, std::vector<int>{quillet::GatewayIcon::onlinePicture});
 
-        const auto* log = control<QPlainTextEdit>(&window, "Rx");
+        const auto* log = control<LogView>(&window, "Rx");
         window.SendText("hello", "127.0.0.1");
-        ASSERT_TRUE(waitUntil(
-            [&] { return log->toPlainText().contains(QStringLiteral("Receive turned off")); }));
-        EXPECT_TRUE(log->toPlainText().startsWith(QStringLiteral("127.0.0.1: hello\n")));
+        ASSERT_TRUE(
+            waitUntil([&] { return log->text().contains(QStringLiteral("Receive turned off")); }));
+        EXPECT_TRUE(log->text().startsWith(QStringLiteral("127.0.0.1: hello\n")));
 
         receive = true;
         window.hide();
         window.SendText("again", "127.0.0.1");
         ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
-        EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("127.0.0.1: again")));
-        EXPECT_EQ(log->toPlainText().count(QStringLiteral("Receive turned off")), 1);
+        EXPECT_TRUE(log->text().endsWith(QStringLiteral("127.0.0.1: again")));
+        EXPECT_EQ(log->text().count(QStringLiteral("Receive turned off")), 1);
     }
     EXPECT_TRUE(app.errors.empty());
 }

@@ -34,10 +34,6 @@ class Quillet:
     settings file lives beside the executable.
     """
 
-    # The keys that select the log's last line alone after a click in it; none here: the
-    # read-only log takes no keys but Ctrl+A and Ctrl+C.
-    LAST_LOG_LINE_KEYS = None
-
     def __init__(self, lab, host, folder):
         self.lab = lab
         self.host = host
@@ -287,13 +283,10 @@ class SendWindow:
         return self.log_text().split('\n')
 
     def last_log_line(self):
-        """The log's last line, copied alone where the log can select it."""
-        if self.quillet.LAST_LOG_LINE_KEYS is None:
-            return self.log_text().rsplit('\n', 1)[-1]
-
+        """The log's last line, copied alone: the log selects whole lines, Ctrl+End the last."""
         def copy():
             self.click(self.LOG)
-            self.display.key(*self.quillet.LAST_LOG_LINE_KEYS, 'ctrl+c')
+            self.display.key('ctrl+End', 'ctrl+c')
         return self.display.copy_through_clipboard(copy, 'the last line of the log of %s'
                                                    % self.quillet.host)
 

@@ -80,9 +80,6 @@ def copy_prefix(template, prefix):
 class WineQuillet(Quillet):
     """quillet.exe run by Wine on `host`: what the Linux copy offers, with the Windows names."""
 
-    # The log selects whole lines: Ctrl+End selects the last.
-    LAST_LOG_LINE_KEYS = ('ctrl+End',)
-
     EXE = 'quillet.exe'
 
     def __init__(self, lab, host, folder):
