@@ -92,7 +92,8 @@ QPoint LogView::lineOrigin(std::size_t index) const {
 void LogView::forgetLayoutsOutOfView() const {
     const std::uint64_t first = droppedSinceClear_ + position_.top();
     layouts_.erase(layouts_.begin(), layouts_.lower_bound(first));
-    layouts_.erase(layouts_.lower_bound(first + position_.pageLines()), layouts_.end());
+    // The row below the whole ones shows a part of one more line.
+    layouts_.erase(layouts_.lower_bound(first + position_.pageLines() + 1), layouts_.end());
 }
 
 std::size_t LogView::lineAt(int y) const {
