@@ -397,8 +397,11 @@ def main():
             'lines once it holds 10,000), where the plain loop only counts.',
             '- Latency on one processor: what separates the copies from the plain sockets is the '
             'program\'s own work on each message: the hand-over from the listener to the main '
-            'thread, the receive rules and the log line, and laying out the new line in the '
-            'log, the largest share.',
+            'thread (two threads woken where the plain receiver wakes one), the receive rules and '
+            'the log line, and laying out the new line when it is in view (the log\'s view lays '
+            'out only the lines it shows). In a profile of the receiving copy on one processor, the '
+            'kernel (waking and switching threads) took the largest share of its main thread\'s '
+            'time, about a third, and laying out the log\'s lines a few per cent.',
             '- Idle: the listener waits on its socket without a time limit (closing wakes it '
             'through an event of its own), and no timer runs while nothing happens.', '']
 
