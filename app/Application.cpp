@@ -8,6 +8,7 @@
 
 #include "core/presentation/Texts.h"
 #include "tray/DesktopNotifyIconService.h"
+#include "tray/ImageList.h"
 #include "tray/Pictures.h"
 #include "tray/QtText.h"
 #include "tray/UtilityWindow.h"
@@ -132,8 +133,8 @@ quillet::NotifyIconService& TApplication::notifyIconService() {
     return *notifyIcons_;
 }
 
-QIcon TApplication::icon() const {
-    return windowIcon();
+quillet::IconPictureRef TApplication::applicationIcon() const {
+    return quillet::iconPicture(windowIcon());
 }
 
 void TApplication::minimize() {
@@ -189,8 +190,9 @@ void TApplication::setForegroundTaskbarWindow() {
     bringToFront();
 }
 
-void TApplication::showMessageBox(const QString& text, const QString& caption) {
-    quillet::MessageBox::showModal(QMessageBox::NoIcon, caption, text);
+void TApplication::showMessageBox(std::string_view text, std::string_view caption) {
+    quillet::MessageBox::showModal(QMessageBox::NoIcon, quillet::qtText(caption),
+                                   quillet::qtText(text));
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/QtHandOver.h"
+#include "core/shell/TrayPorts.h"
 #include "forms/FormsApplication.h"
-#include "tray/ApplicationShell.h"
 #include "tray/NotifyIconService.h"
 
 #include <QApplication>
@@ -63,14 +63,14 @@ public:
     }
 
     // ApplicationShell; showException and terminate are shared with FormsApplication.
-    QIcon icon() const override;
+    quillet::IconPictureRef applicationIcon() const override;
     void minimize() override;
     void restore() override;
     void setOnMinimize(quillet::TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
     void setOnRestore(quillet::TNotifyEvent handler) override { onRestore_ = std::move(handler); }
     void showTaskbarWindow(quillet::ShowCommand command) override;
     void setForegroundTaskbarWindow() override;
-    void showMessageBox(const QString& text, const QString& caption) override;
+    void showMessageBox(std::string_view text, std::string_view caption) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

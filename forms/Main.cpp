@@ -55,9 +55,9 @@ TForm1::~TForm1() = default;
 
 void TForm1::createTray() {
     using namespace quillet;
-    Tray = new TTrayComp(this, Application->trayShell(), Application->notifyIconService());
+    Tray = new QtTrayComp(this, Application->trayShell(), Application->notifyIconService());
     Tray->SetVisible(true);
-    Tray->SetHint(qtText(texts::programName));
+    Tray->SetHint(std::string(texts::programName));
     Tray->SetHide(true);
     Tray->SetRestoreOn(arNone);
     Tray->SetPopupMenuOn(arNone);
@@ -142,7 +142,8 @@ void TForm1::createDesktopMenu() {
     updateDesktopMenu();
     // The desktop asks just before it shows the menu.
     connect(desktopMenu_, &QMenu::aboutToShow, this, &TForm1::updateDesktopMenu);
-    desktopDrawsMenu_ = Application->notifyIconService().setMenu(Tray->IconData(), desktopMenu_);
+    desktopDrawsMenu_ =
+        Application->notifyIconService().setMenu(Tray->desktopRecord(), desktopMenu_);
 }
 
 void TForm1::updateDesktopMenu() {

@@ -54,7 +54,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    quillet::TTrayComp* Tray = nullptr;
+    quillet::QtTrayComp* Tray = nullptr;
     QMenu* PopupL = nullptr;
     quillet::TImageList* ImageList = nullptr;
     QMenu* PopupR = nullptr;

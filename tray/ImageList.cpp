@@ -2,6 +2,18 @@
 
 namespace quillet {
 
+IconPictureRef iconPicture(const QIcon& icon) {
+    if (icon.isNull())
+        return nullptr;
+    return std::make_shared<QtIconPicture>(icon);
+}
+
+QIcon qtIcon(const IconPictureRef& picture) {
+    if (!picture)
+        return {};
+    return static_cast<const QtIconPicture&>(*picture).icon;
+}
+
 TImageList::TImageList(QObject* owner, QSize size) : QObject(owner), size_(size) {}
 
 void TImageList::add(const QIcon& picture) {

@@ -86,19 +86,32 @@ void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr er
 void TApplication::minimize() {
     if (std::exchange(minimized_, true))
         return;
-    if (onMinimize_)
-        onMinimize_();
+    if (const quillet::TNotifyEvent handler = onMinimize_)
+        handler(this);
 }
 
 void TApplication::restore() {
     if (!std::exchange(minimized_, false))
         return;
-    if (onRestore_)
-        onRestore_();
+    if (const quillet::TNotifyEvent handler = onRestore_)
+        handler(this);
 }
 
-void TApplication::showMessageBox(const std::wstring& text, const std::wstring& caption) {
-    MessageBoxW(mainWindow_, text.c_str(), caption.c_str(), MB_OK);
+quillet::IconPictureRef TApplication::applicationIcon() const {
+    return iconPicture(IconHandle(CopyIcon(icon_.get())));
+}
+
+void TApplication::showTaskbarWindow(quillet::ShowCommand command) {
+    ShowWindow(handle(), command == quillet::ShowCommand::Hide ? SW_HIDE : SW_RESTORE);
+}
+
+void TApplication::setForegroundTaskbarWindow() {
+    SetForegroundWindow(handle());
+}
+
+void TApplication::showMessageBox(std::string_view text, std::string_view caption) {
+    MessageBoxW(mainWindow_, quillet::windows_text::widen(text).c_str(),
+                quillet::windows_text::widen(caption).c_str(), MB_OK);
 }
 
 void TApplication::bringToFront(HWND shown) {

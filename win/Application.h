@@ -3,9 +3,9 @@
 #include "win/Dpi.h"
 #include "win/GdiHandles.h"
 #include "win/HandOver.h"
-#include "win/Traycomp.h"
 
 #include "core/settings/SettingsFile.h"
+#include "core/shell/TrayPorts.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@
 
 // The application object: title, help file, the program's windows in creation order, the message
 // loop and the error box.
-class TApplication final : public TrayShell {
+class TApplication final : public quillet::ApplicationShell {
 public:
     TApplication();
     ~TApplication() override;
@@ -34,7 +34,7 @@ public:
     void run();
     void terminate() override;
     // The error box: caption title, the error icon and OK.
-    void showException(std::exception_ptr error);
+    void showException(std::exception_ptr error) override;
     // Brings the most recently active window of the program (the one just shown when none of them
     // has been active yet) to the foreground, provided it is visible and enabled.
     void bringToFront(HWND shown);
@@ -48,14 +48,16 @@ public:
     // The program's font at a density.
     HFONT font(UINT dpi) { return fonts_.at(dpi); }
 
+    HICON icon() const { return icon_.get(); }
     // What the tray icon needs.
-    HICON icon() const override { return icon_.get(); }
+    quillet::IconPictureRef applicationIcon() const override;
     void minimize() override;
     void restore() override;
-    void setOnMinimize(std::function<void()> handler) override { onMinimize_ = std::move(handler); }
-    void setOnRestore(std::function<void()> handler) override { onRestore_ = std::move(handler); }
-    HWND taskbarWindow() const override { return handle(); }
-    void showMessageBox(const std::wstring& text, const std::wstring& caption) override;
+    void setOnMinimize(quillet::TNotifyEvent handler) override { onMinimize_ = std::move(handler); }
+    void setOnRestore(quillet::TNotifyEvent handler) override { onRestore_ = std::move(handler); }
+    void showTaskbarWindow(quillet::ShowCommand command) override;
+    void setForegroundTaskbarWindow() override;
+    void showMessageBox(std::string_view text, std::string_view caption) override;
     quillet::HandOver& mainThreadHandOver() { return *handOver_; }
     // The executable's folder, and the settings file beside the executable.
     const std::wstring& exeName() const { return exeName_; }
@@ -74,8 +76,8 @@ private:
     HWND mainWindow_ = nullptr;
     HWND dialogWindow_ = nullptr;
     bool minimized_ = false;
-    std::function<void()> onMinimize_;
-    std::function<void()> onRestore_;
+    quillet::TNotifyEvent onMinimize_;
+    quillet::TNotifyEvent onRestore_;
     std::unique_ptr<WindowHandOver> handOver_;
     std::vector<std::function<void()>> destroyers_; // in creation order
 };

@@ -54,9 +54,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createTray() {
-    Tray = std::make_unique<TTrayComp>(*Application);
+    Tray = std::make_unique<WinTrayComp>(*Application, [] { return Application->handle(); });
     Tray->SetVisible(true);
-    Tray->SetHint(widen(texts::programName));
+    Tray->SetHint(std::string(texts::programName));
     Tray->SetHide(true);
     Tray->SetRestoreOn(arNone);
     Tray->SetPopupMenuOn(arNone);

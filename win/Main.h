@@ -55,7 +55,7 @@ private:
     BOOL onQueryEndSession(HWND);
     void onEndSession(HWND, BOOL ending);
 
-    std::unique_ptr<TTrayComp> Tray;
+    std::unique_ptr<WinTrayComp> Tray;
     MenuHandle PopupL;
     TImageList ImageList;
     MenuHandle PopupR;

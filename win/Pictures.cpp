@@ -1,5 +1,7 @@
 #include "win/Pictures.h"
 
+#include "win/Dpi.h"
+
 #include <cstdint>
 
 namespace {
@@ -55,6 +57,20 @@ BitmapHandle makeMenuBitmap(const quillet::PixelPicture& picture) {
 
 IconHandle makeApplicationIcon(int side) {
     return makeIcon(quillet::renderTrayPicture(quillet::TrayPicture::online, side));
+}
+
+quillet::IconPictureRef iconPicture(IconHandle icon) {
+    if (!icon.valid())
+        return nullptr;
+    return std::make_shared<WinIconPicture>(std::move(icon));
+}
+
+HICON iconHandleOf(const quillet::IconPictureRef& picture) {
+    return picture ? static_cast<const WinIconPicture&>(*picture).icon.get() : nullptr;
+}
+
+quillet::IconPictureRef TImageList::picture(int index) const {
+    return iconPicture(getIcon(index, dpi::trayIconSide()));
 }
 
 IconHandle TImageList::getIcon(int index, int side) const {

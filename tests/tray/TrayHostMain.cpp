@@ -49,7 +49,9 @@ public:
         setQuitOnLastWindowClosed(false);
     }
 
-    QIcon icon() const override { return applicationIcon(); }
+    IconPictureRef applicationIcon() const override {
+        return iconPicture(quillet::applicationIcon());
+    }
     void minimize() override {
         if (minimized_)
             return;
@@ -80,8 +82,8 @@ public:
             say(std::string("error ") + e.what());
         }
     }
-    void showMessageBox(const QString& text, const QString& caption) override {
-        say("box " + caption.toStdString() + ": " + text.toStdString());
+    void showMessageBox(std::string_view text, std::string_view caption) override {
+        say("box " + std::string(caption) + ": " + std::string(text));
     }
 
 private:
@@ -121,15 +123,15 @@ int main(int argc, char** argv) {
         say(std::string("menu ") + name + " closed");
     };
 
-    auto* Tray = new TTrayComp(&owner, application, *service);
+    auto* Tray = new QtTrayComp(&owner, application, *service);
     Tray->SetVisible(true);
-    Tray->SetHint(QStringLiteral("Quillet"));
+    Tray->SetHint("Quillet");
     Tray->SetHide(true);
     Tray->SetRestoreOn(arNone);
     Tray->SetPopupMenuOn(arNone);
     Tray->SetIcons(&ImageList);
     auto report = [&](const char* event, QMenu* menu) {
-        return [&, event, menu](QObject*) {
+        return [&, event, menu](void*) {
             say(event);
             if (menus && menu)
                 popUp(*menu, menu == &left ? "left" : "right");
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
     Tray->SetOnLButtonDblClick(report("LButtonDblClick", nullptr));
     Tray->SetOnRButtonDown(report("RButtonDown", &right));
     Tray->SetOnRButtonUp(report("RButtonUp", nullptr));
-    Tray->SetOnRButtonDblClick([&](QObject*) {
+    Tray->SetOnRButtonDblClick([&](void*) {
         say("RButtonDblClick");
         application.quit();
     });
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
         else if (line == "offline")
             Tray->SetIconIndex(0);
         else if (line.rfind("hint ", 0) == 0)
-            Tray->SetHint(QString::fromStdString(line.substr(5)));
+            Tray->SetHint(line.substr(5));
         say("done " + line);
     });
 

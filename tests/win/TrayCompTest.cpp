@@ -6,16 +6,18 @@
 
 namespace {
 
-class QuietShell final : public TrayShell {
+class QuietShell final : public quillet::ApplicationShell {
 public:
-    HICON icon() const override { return nullptr; }
+    quillet::IconPictureRef applicationIcon() const override { return nullptr; }
     void minimize() override {}
     void restore() override {}
-    void setOnMinimize(std::function<void()>) override {}
-    void setOnRestore(std::function<void()>) override {}
-    HWND taskbarWindow() const override { return nullptr; }
+    void setOnMinimize(quillet::TNotifyEvent) override {}
+    void setOnRestore(quillet::TNotifyEvent) override {}
+    void showTaskbarWindow(quillet::ShowCommand) override {}
+    void setForegroundTaskbarWindow() override {}
     void terminate() override {}
-    void showMessageBox(const std::wstring&, const std::wstring&) override {}
+    void showException(std::exception_ptr) override {}
+    void showMessageBox(std::string_view, std::string_view) override {}
 };
 
 // What the system tells the icon's window, and which requests reach the shell.
@@ -31,10 +33,12 @@ class TrayCompSessionTest : public testing::TestWithParam<Case> {};
 TEST_P(TrayCompSessionTest, TheIconGoesOnlyWithTheSessionAndComesBackWithATaskbar) {
     QuietShell shell;
     std::vector<DWORD> requests;
-    TTrayComp tray(shell, [&](DWORD request, NOTIFYICONDATAW*) {
-        requests.push_back(request);
-        return TRUE;
-    });
+    WinTrayComp tray(
+        shell, [] { return HWND(); },
+        [&](DWORD request, NOTIFYICONDATAW*) {
+            requests.push_back(request);
+            return TRUE;
+        });
     tray.SetVisible(true);
     requests.clear();
     const UINT message =
