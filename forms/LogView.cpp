@@ -35,11 +35,8 @@ LogView::~LogView() = default;
 
 // Until the view takes the log's next update, the lines the log has dropped meanwhile are blank.
 QString LogView::lineText(std::size_t index) const {
-    const std::size_t gone = log_.droppedSinceUpdate();
-    if (index < gone || index - gone >= log_.shownLines())
-        return {};
-    const std::string& line = log_.shownLine(index - gone);
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    const std::string* line = log_.viewLine(index);
+    return line ? QString::fromUtf8(line->data(), static_cast<qsizetype>(line->size())) : QString();
 }
 
 QString LogView::text() const {

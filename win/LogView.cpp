@@ -50,7 +50,8 @@ LogView::LogView(HWND parent, int id, HFONT font, const quillet::ReceivedLog& lo
 }
 
 std::wstring LogView::lineText(std::size_t index) const {
-    return fromUtf8Text(log_.shownLine(index));
+    const std::string* line = log_.viewLine(index);
+    return line ? fromUtf8Text(*line) : std::wstring();
 }
 
 void LogView::measureMetrics() {
@@ -90,7 +91,7 @@ void LogView::changed() {
 
 void LogView::updateScrollBars() {
     const std::size_t first = position_.top();
-    const std::size_t end = std::min(first + position_.pageLines(), log_.shownLines());
+    const std::size_t end = std::min(first + position_.pageLines(), log_.viewLines());
     widest_ = 0;
     if (first < end) {
         WindowDc dc(handle());
@@ -108,7 +109,7 @@ void LogView::updateScrollBars() {
     SCROLLINFO vertical{};
     vertical.cbSize = sizeof vertical;
     vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    vertical.nMax = static_cast<int>(std::max<std::size_t>(log_.shownLines(), 1) - 1);
+    vertical.nMax = static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1);
     vertical.nPage = static_cast<UINT>(position_.pageLines());
     vertical.nPos = static_cast<int>(position_.top());
     SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
@@ -125,7 +126,7 @@ void LogView::paint(HDC dc) {
     const auto selection = position_.selection();
     const bool focused = GetFocus() == handle();
     int y = 0;
-    for (std::size_t i = position_.top(); i < log_.shownLines() && y < client_.cy;
+    for (std::size_t i = position_.top(); i < log_.viewLines() && y < client_.cy;
          ++i, y += lineHeight_) {
         const bool chosen = selection && i >= selection->first && i <= selection->last;
         SetBkColor(dc, GetSysColor(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -181,7 +182,7 @@ void LogView::showMenu(POINT at) {
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING | (position_.selection() ? 0 : MF_GRAYED), CopyId, L"&Copy");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING | (log_.shownLines() ? 0 : MF_GRAYED), SelectAllId, L"Select &All");
+    AppendMenuW(menu, MF_STRING | (log_.viewLines() ? 0 : MF_GRAYED), SelectAllId, L"Select &All");
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(
         menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, handle(), nullptr));
     DestroyMenu(menu);
@@ -205,7 +206,7 @@ bool LogView::onKey(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const long page = static_cast<long>(position_.pageLines());
-    const long all = static_cast<long>(log_.shownLines());
+    const long all = static_cast<long>(log_.viewLines());
     switch (key) {
     case 'A':
         if (!control)

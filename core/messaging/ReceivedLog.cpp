@@ -42,4 +42,10 @@ void ReceivedLog::clear() {
     *this = ReceivedLog(bound_);
 }
 
+const std::string* ReceivedLog::viewLine(std::size_t index) const {
+    if (index < toDrop_ || index - toDrop_ >= shown_.size())
+        return nullptr;
+    return &shown_[index - toDrop_];
+}
+
 } // namespace quillet

@@ -37,10 +37,12 @@ public:
     std::size_t waitingLines() const { return waiting_.size(); }
     // The lines taken by updates, oldest first.
     std::size_t shownLines() const { return shown_.size(); }
-    // How many of the lines the control shows have left the log since the last update: the
-    // control's line `i` is then the log's shown line `i - droppedSinceUpdate()`.
-    std::size_t droppedSinceUpdate() const { return toDrop_; }
     const std::string& shownLine(std::size_t index) const { return shown_[index]; }
+    // The text of the control's line `index`, counting the lines it still shows: none for a line
+    // that has left the log since the last update or lies past its end.
+    const std::string* viewLine(std::size_t index) const;
+    // How many lines the control shows until it takes the next update.
+    std::size_t viewLines() const { return toDrop_ + shown_.size(); }
     // The control was emptied; so is the log.
     void clear();
 

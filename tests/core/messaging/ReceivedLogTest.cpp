@@ -78,3 +78,25 @@ TEST(ReceivedLog, ClearingStartsAfreshWithNothingLeftToDrop) {
     control.take(log.takeUpdate());
     EXPECT_EQ(control.lines, std::deque<std::string>{line(4)});
 }
+
+// A view that draws between a drop and its next update reads its own line numbers: the lines that
+// have left are blank, the others keep their text rather than showing the next line's.
+TEST(ReceivedLog, AViewBetweenUpdatesSeesGoneLinesAsBlankAndTheRestInPlace) {
+    ReceivedLog log(LogBound{3, 1000});
+    for (int i = 0; i < 3; ++i)
+        log.add(line(i));
+    log.takeUpdate();
+    log.add(line(3)); // line 0 leaves now; the view still shows it until its next update
+    log.add(line(4)); // and line 1
+    ASSERT_EQ(log.viewLines(), 3u);
+    EXPECT_EQ(log.viewLine(0), nullptr);
+    EXPECT_EQ(log.viewLine(1), nullptr);
+    ASSERT_NE(log.viewLine(2), nullptr);
+    EXPECT_EQ(*log.viewLine(2), line(2));
+    EXPECT_EQ(log.viewLine(3), nullptr) << "past the view's end";
+
+    log.takeUpdate();
+    ASSERT_EQ(log.viewLines(), 3u);
+    EXPECT_EQ(*log.viewLine(0), line(2));
+    EXPECT_EQ(*log.viewLine(2), line(4));
+}
