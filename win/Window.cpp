@@ -2,6 +2,8 @@
 
 #include "win/Application.h"
 
+#include <windowsx.h>
+
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -77,7 +79,6 @@ HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, D
                                    GetModuleHandleW(nullptr), nullptr);
     if (!control)
         throw std::runtime_error("Error creating window");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Application->font(dpi::of(parent))),
-                 FALSE);
+    SetWindowFont(control, Application->font(dpi::of(parent)), FALSE);
     return control;
 }

@@ -63,7 +63,7 @@ protected:
     void start(const std::string& extraSettings = {}) {
         std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n"
                                                       << extraSettings;
-        Form1 = new TForm1;
+        Form1 = new TForm1(*app);
         Form1->FormCreate();
         AbtForm = new TAbtForm;
         SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
@@ -344,7 +344,7 @@ TEST_F(Windows, PortTakenAtStartIsOneErrorAndSendingStillWorks) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n";
-    Form1 = new TForm1;
+    Form1 = new TForm1(*app);
     Form1->FormCreate();
     AbtForm = new TAbtForm;
     SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
