@@ -36,9 +36,6 @@ constexpr int gatewayHostMaxLength = 255;
 // The left menu keeps its head ("Send Message" and a separator); what follows is made anew each
 // time it opens ("Status" goes the first time and lives on in the desktop's menu).
 const qsizetype firstGatewayItem = static_cast<qsizetype>(quillet::TrayMenus::leftHead().size());
-} // namespace
-
-namespace {
 
 quillet::HelpFilePlace helpFilePlace(const FormsApplication& application) {
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();

@@ -75,10 +75,10 @@ TAbtForm::TAbtForm(HWND owner, HICON icon) {
     createHandle(L"TAbtForm", widen(quillet::texts::aboutCaption), frameStyle, 0,
                  RECT{0, 0, clientWidth, clientHeight}, owner, icon,
                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    image_ = createControl(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
+    image_ = createChild(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
     for (std::size_t i = 0; i < aboutLabels.size(); ++i)
         labels_[i] =
-            createControl(handle(), L"STATIC", widen(aboutLabels[i].text).c_str(), SS_LEFT, 0);
+            createChild(handle(), L"STATIC", widen(aboutLabels[i].text).c_str(), SS_LEFT, 0);
     const UINT density = dpi::of(handle());
     const SIZE outer = dpi::outerSize({clientWidth, clientHeight}, frameStyle, 0, density);
     SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,

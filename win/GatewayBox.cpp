@@ -91,7 +91,7 @@ BOOL onInitDialog(HWND box, HWND, LPARAM state) {
     return FALSE; // the focus is set
 }
 
-void accept(HWND box) {
+void acceptField(HWND box) {
     HWND field = GetDlgItem(box, fieldId);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
@@ -100,12 +100,13 @@ void accept(HWND box) {
     EndDialog(box, IDOK);
 }
 
-void cancel(HWND box) {
+void cancelBox(HWND box) {
     EndDialog(box, IDCANCEL);
 }
 
 // The buttons' ids and what they do; Escape and the close box come as IDCANCEL.
-constexpr std::pair<int, void (*)(HWND)> commands[] = {{IDOK, &accept}, {IDCANCEL, &cancel}};
+constexpr std::pair<int, void (*)(HWND)> commands[] = {{IDOK, &acceptField},
+                                                       {IDCANCEL, &cancelBox}};
 
 void onCommand(HWND box, int id, HWND, UINT) {
     for (const auto& [commandId, run] : commands)
@@ -118,7 +119,7 @@ INT_PTR CALLBACK boxRoutine(HWND box, UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITDIALOG:
         return HANDLE_WM_INITDIALOG(box, wParam, lParam, onInitDialog);
     case WM_COMMAND:
-        HANDLE_WM_COMMAND(box, wParam, lParam, onCommand);
+        static_cast<void>(HANDLE_WM_COMMAND(box, wParam, lParam, onCommand));
         return TRUE;
     default:
         return FALSE;
