@@ -72,20 +72,22 @@ TEST_F(MainPresenterTest, ReceiveTogglesTheFlagAndItsCheck) {
 TEST_F(MainPresenterTest, SetGatewayChangesTheAddressOnlyWhenTheFieldWasEditedAndAccepted) {
     struct Case {
         const char* what;
-        GatewayHostAnswer answer;
+        bool accepted;
+        bool edited;
+        const char* typed;
         std::string expected;
     };
     const std::string stored = "gate\xe4\xff\x80way";
     const Case cases[] = {
-        {"OK, untouched: the bytes stay", {true, false, "gate???way"}, stored},
-        {"Cancel after typing", {false, true, "other"}, stored},
-        {"OK after typing", {true, true, "10.77.0.9"}, "10.77.0.9"},
-        {"OK on an emptied field", {true, true, ""}, ""},
+        {"OK, untouched: the bytes stay", true, false, "gate???way", stored},
+        {"Cancel after typing", false, true, "other", stored},
+        {"OK after typing", true, true, "10.77.0.9", "10.77.0.9"},
+        {"OK on an emptied field", true, true, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         presenter.link().SetGatewayHost(stored);
-        view.answer = c.answer;
+        view.answer = {c.accepted, c.edited, c.typed};
         presenter.GatewayClick();
         EXPECT_EQ(view.askedWith, stored);
         EXPECT_EQ(presenter.link().GatewayHost(), c.expected);
