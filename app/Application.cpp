@@ -46,10 +46,7 @@ void TApplication::run() {
 }
 
 void TApplication::destroyForms() {
-    while (!forms_.empty()) {
-        forms_.back().forget();
-        forms_.pop_back();
-    }
+    forms_.destroyAll();
 }
 
 void TApplication::endSession() {

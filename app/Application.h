@@ -2,6 +2,7 @@
 
 #include "app/QtHandOver.h"
 #include "core/shell/TrayPorts.h"
+#include "core/shell/FormList.h"
 #include "forms/FormsApplication.h"
 #include "tray/NotifyIconService.h"
 
@@ -77,14 +78,9 @@ protected:
     quillet::SettingsFile settingsFile() const override;
 
 private:
-    struct OwnedForm {
-        std::unique_ptr<QWidget> form;
-        std::function<void()> forget; // clears the program-wide pointer
-    };
-
     QtHandOver handOver_{this};
     mutable std::optional<quillet::SettingsFile> settingsFile_;
-    std::vector<OwnedForm> forms_;
+    quillet::FormList forms_{[this](std::exception_ptr error) { showException(error); }};
     QPointer<QWidget> lastActive_;
     // Set once the program is to end; the main loop that has not started yet ends as it starts.
     bool ending_ = false;
@@ -106,16 +102,7 @@ private:
 
 template <typename Form, typename... Given>
 void TApplication::createForm(Form*& reference, Given&&... given) {
-    auto form = std::make_unique<Form>(std::forward<Given>(given)...);
-    reference = form.get();
-    forms_.push_back({std::move(form), [&reference] { reference = nullptr; }});
-    if constexpr (requires { reference->FormCreate(); }) {
-        try {
-            reference->FormCreate();
-        } catch (...) {
-            showException(std::current_exception());
-        }
-    }
+    forms_.runFormCreate(forms_.add(reference, std::forward<Given>(given)...));
 }
 
 // Shows the box of a start that another running copy refuses.

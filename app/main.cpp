@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     try {
         application.title = quillet::qtText(quillet::texts::programName);
         application.helpFileName = quillet::qtText(quillet::texts::helpFile);
-        application.createForm(Form1);
+        application.createForm(Form1, application);
         application.createForm(AbtForm);
         application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
         application.run();

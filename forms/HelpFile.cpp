@@ -14,11 +14,6 @@
 
 namespace {
 
-std::runtime_error missing(const QString& path) {
-    return std::runtime_error(toLocalText(
-        QStringLiteral("Cannot find the help file %1").arg(QDir::toNativeSeparators(path))));
-}
-
 std::runtime_error cannotOpen(const QString& path) {
     return std::runtime_error(toLocalText(QStringLiteral("No program could open the help file %1")
                                               .arg(QDir::toNativeSeparators(path))));
@@ -34,8 +29,6 @@ void reportLater(QObject* owner, const QString& path) {
 } // namespace
 
 void openHelpFile(QObject* owner, const QString& path, const QString& topic) {
-    if (!QFileInfo(path).isFile())
-        throw missing(path);
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setFragment(topic);
 

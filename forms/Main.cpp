@@ -6,9 +6,8 @@
 #include "forms/LocalText.h"
 #include "forms/Send.h"
 
+#include "core/presentation/MainTray.h"
 #include "core/presentation/Texts.h"
-#include "core/settings/GatewaySettings.h"
-#include "core/shell/InstalledFile.h"
 #include "tray/MenuAtPointer.h"
 #include "tray/Pictures.h"
 #include "tray/QtText.h"
@@ -37,9 +36,18 @@ constexpr int gatewayHostMaxLength = 255;
 // The left menu keeps its head ("Send Message" and a separator); what follows is made anew each
 // time it opens ("Status" goes the first time and lives on in the desktop's menu).
 const qsizetype firstGatewayItem = static_cast<qsizetype>(quillet::TrayMenus::leftHead().size());
+
+quillet::HelpFilePlace helpFilePlace(const FormsApplication& application) {
+    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    return {QFile::encodeName(folder).toStdString(),
+            QFile::encodeName(application.helpFile()).toStdString(), QUILLET_DATA_FROM_BIN};
+}
+
 } // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1(FormsApplication& application)
+    : MainWindowBase(application.settingsFile(), helpFilePlace(application)),
+      application_(application) {
     setWindowTitle(qtText(texts::programName));
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
@@ -54,13 +62,8 @@ TForm1::TForm1() {
 TForm1::~TForm1() = default;
 
 void TForm1::createTray() {
-    using namespace quillet;
-    Tray = new QtTrayComp(this, Application->trayShell(), Application->notifyIconService());
-    Tray->SetVisible(true);
-    Tray->SetHint(std::string(texts::programName));
-    Tray->SetHide(true);
-    Tray->SetRestoreOn(arNone);
-    Tray->SetPopupMenuOn(arNone);
+    Tray = new quillet::QtTrayComp(this, application_.trayShell(), application_.notifyIconService());
+    quillet::designMainTray(*Tray, texts::programName);
 }
 
 void TForm1::createImageList() {
@@ -72,12 +75,9 @@ void TForm1::createImageList() {
 // What refers to other components is set once they all exist; then the icon shows its first
 // picture.
 void TForm1::finishTray() {
-    using quillet::bindNotify;
     Tray->SetIcons(ImageList);
-    Tray->SetOnLButtonDblClick(bindNotify(this, &TForm1::StatusClick));
-    Tray->SetOnLButtonDown(bindNotify(this, &TForm1::GoPopupL));
-    Tray->SetOnRButtonDblClick(bindNotify(this, &TForm1::Exit1Click));
-    Tray->SetOnRButtonDown(bindNotify(this, &TForm1::GoPopupR));
+    quillet::routeMainTrayMouse(
+        *Tray, Presenter, [this] { GoPopupL(); }, [this] { GoPopupR(); });
     Tray->Loaded();
 }
 
@@ -90,7 +90,7 @@ void TForm1::createMenus() {
 
     PopupR = new QMenu(this);
     PopupR->setObjectName(QStringLiteral("PopupR"));
-    for (const auto& item : Menus.right()) {
+    for (const auto& item : Presenter.menus().right()) {
         QAction* action = addItem(PopupR, item);
         if (item.command == quillet::TrayCommand::receive)
             Receive = action;
@@ -107,7 +107,7 @@ QAction* TForm1::addItem(QMenu* menu, const quillet::TrayMenuItem& item) {
     action->setCheckable(item.checkable);
     showItem(action, item);
     connect(action, &QAction::triggered, this,
-            [this, command = item.command] { quillet::runTrayCommand(command, *this); });
+            [this, command = item.command] { quillet::runTrayCommand(command, Presenter); });
     menu->addAction(action);
     if (!item.name.empty())
         commandItems_[item.command] = action;
@@ -126,62 +126,38 @@ void TForm1::createDesktopMenu() {
     desktopMenu_ = new QMenu(this);
     // The items of both menus themselves, so that the check and the commands are theirs; the
     // gateway item is the desktop menu's own.
-    for (const auto& item : Menus.desktop(Link.GatewayState())) {
+    for (const auto& item : Presenter.menus().desktop(Link.GatewayState())) {
         if (item.separator()) {
             desktopMenu_->addSeparator();
         } else if (item.name.empty()) {
             desktopGatewayItem_ = desktopMenu_->addAction(QString());
-            connect(desktopGatewayItem_, &QAction::triggered, this, [this] {
-                // The command of the caption that the desktop showed.
-                quillet::runTrayCommand(desktopGatewayCommand_, *this);
-            });
+            connect(desktopGatewayItem_, &QAction::triggered, this,
+                    [this] { Presenter.runDesktopGatewayItem(); });
         } else {
             desktopMenu_->addAction(commandItems_.at(item.command));
         }
     }
-    updateDesktopMenu();
+    Presenter.desktopMenuOpens();
     // The desktop asks just before it shows the menu.
-    connect(desktopMenu_, &QMenu::aboutToShow, this, &TForm1::updateDesktopMenu);
-    desktopDrawsMenu_ =
-        Application->notifyIconService().setMenu(Tray->desktopRecord(), desktopMenu_);
-}
-
-void TForm1::updateDesktopMenu() {
-    const quillet::TrayMenuItem item = quillet::gatewayItem(Link.GatewayState());
-    showItem(desktopGatewayItem_, item);
-    desktopGatewayCommand_ = item.command;
-}
-
-void TForm1::FormCreate() {
-    Link.SetGatewayHost(quillet::loadGatewayHost(Application->settingsFile()));
-}
-
-void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost());
-}
-
-bool TForm1::receiveFlag() const {
-    return Menus.receive();
-}
-
-void TForm1::SetIconIndex(int index) {
-    Tray->SetIconIndex(index);
-    updateDesktopMenu();
+    connect(desktopMenu_, &QMenu::aboutToShow, this, [this] { Presenter.desktopMenuOpens(); });
+    desktopDrawsMenu_ = application_.notifyIconService().setMenu(Tray->desktopRecord(), desktopMenu_);
 }
 
 void TForm1::GoPopupL() {
+    Presenter.leftMenuOpens();
+    popUp(PopupL);
+}
+
+// The head stays; the gateway item that follows is made anew ("Status" lives on in the desktop's
+// menu).
+void TForm1::replaceLeftGatewayItem(const quillet::TrayMenuItem& item) {
     const auto items = PopupL->actions();
     for (qsizetype i = items.size() - 1; i >= firstGatewayItem; --i) {
         PopupL->removeAction(items[i]);
         if (items[i] != Status)
             items[i]->deleteLater();
     }
-    addGatewayItem();
-    popUp(PopupL);
-}
-
-void TForm1::addGatewayItem() {
-    addItem(PopupL, quillet::gatewayItem(Link.GatewayState()));
+    addItem(PopupL, item);
 }
 
 void TForm1::GoPopupR() {
@@ -196,73 +172,65 @@ void TForm1::popUp(QMenu* menu) {
     // Here the desktop draws the menus (they all sit in the desktop's menu); a left click runs the
     // left menu's first command.
     if (menu == PopupL)
-        SendMessage1Click();
+        Presenter.SendMessage1Click();
 }
 
-void TForm1::SendMessage1Click() {
+void TForm1::showSendWindow() {
     SndForm->showAndBringToFront();
 }
 
-void TForm1::About1Click() {
+void TForm1::showAbout() {
     AbtForm->show();
     AbtForm->raise();
 }
 
-void TForm1::Help1Click() {
-    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    const std::string path = quillet::installedFilePath(
-        QFile::encodeName(folder).toStdString(),
-        QFile::encodeName(Application->helpFile()).toStdString(), QUILLET_DATA_FROM_BIN,
-        [](const std::string& candidate) {
-            return QFileInfo::exists(QFile::decodeName(candidate.c_str()));
-        });
-    openHelpFile(this, QDir::cleanPath(QFile::decodeName(path.c_str())), qtText(texts::helpTopic));
+bool TForm1::fileExists(const std::string& path) const {
+    return QFileInfo(QFile::decodeName(path.c_str())).isFile();
 }
 
-void TForm1::ReceiveClick() {
-    Menus.toggleReceive();
-    Receive->setChecked(Menus.receive());
+void TForm1::openHelpFile(const std::string& path, std::string_view topic) {
+    ::openHelpFile(this, QDir::cleanPath(QFile::decodeName(path.c_str())), qtText(topic));
 }
 
-void TForm1::Exit1Click() {
-    close();
-}
-
-void TForm1::GatewayClick() {
-    const QString current = fromLocalText(Link.GatewayHost());
+quillet::GatewayHostAnswer TForm1::askGatewayHost(const std::string& current) {
+    const QString shown = fromLocalText(current);
     QInputDialog box;
     box.setWindowTitle(qtText(texts::setGatewayCaption));
     box.setLabelText(qtText(texts::setGatewayPrompt));
-    box.setTextValue(current);
+    box.setTextValue(shown);
     box.setOkButtonText(qtText(texts::ok));
     box.setCancelButtonText(qtText(texts::cancel));
     // Typing stops at 255 characters, but a longer address from the settings file is shown whole.
     if (auto* field = box.findChild<QLineEdit*>()) {
-        field->setMaxLength(std::max(gatewayHostMaxLength, static_cast<int>(current.size())));
+        field->setMaxLength(std::max(gatewayHostMaxLength, static_cast<int>(shown.size())));
         field->selectAll();
     }
-    // An address left as it was keeps its bytes, also those that the field cannot show.
-    if (box.exec() == QDialog::Accepted && box.textValue() != current)
-        Link.SetGatewayHost(toLocalText(box.textValue()));
+    const bool accepted = box.exec() == QDialog::Accepted;
+    return {accepted, box.textValue() != shown, toLocalText(box.textValue())};
 }
 
-void TForm1::StatusClick() {
-    Link.Status(*SndForm);
+void TForm1::setTrayPicture(int index) {
+    Tray->SetIconIndex(index);
 }
 
-void TForm1::PopupDialClick() {
-    Link.Dial(*SndForm);
-    updateDesktopMenu();
+void TForm1::showMenuItem(quillet::MenuItemPlace place, const quillet::TrayMenuItem& item) {
+    switch (place) {
+    case quillet::MenuItemPlace::receive:
+        return showItem(Receive, item);
+    case quillet::MenuItemPlace::leftGateway:
+        return replaceLeftGatewayItem(item);
+    case quillet::MenuItemPlace::desktopGateway:
+        return showItem(desktopGatewayItem_, item);
+    }
 }
 
-void TForm1::PopupHangClick() {
-    Link.HangUp(*SndForm);
-    updateDesktopMenu();
+quillet::TextSender& TForm1::gatewaySender() {
+    return *SndForm;
 }
 
 // Closing the main window ends the program, once the gateway address is saved; a save that
 // fails keeps the program running.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (runCloseHandler(event, [this] { FormClose(); }))
-        Application->terminate();
+    if (runCloseHandler(event, [this] { Presenter.FormClose(); }))
+        application_.terminate();
 }

@@ -4,9 +4,12 @@
 
 #include "core/presentation/Texts.h"
 #include "core/shell/WindowsText.h"
-#include "win/Application.h"
 #include "win/Dpi.h"
 #include "win/GdiSelection.h"
+
+#include <windowsx.h>
+
+#include <utility>
 
 TAbtForm* AbtForm = nullptr;
 
@@ -20,15 +23,16 @@ constexpr RECT imageBounds{4, 3, 200, 138};
 
 // The maker's picture: a quill over a sheet of paper, against a sky. It is drawn in its design's
 // 200 x 138 units onto a bitmap of the size that the density asks for.
-HBITMAP makersPicture(UINT density) {
+BitmapHandle makersPicture(UINT density) {
     const int width = dpi::scale(200, density);
     const int height = dpi::scale(138, density);
     HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const MemoryDcHandle memory(CreateCompatibleDC(screen));
+    BitmapHandle bitmap(CreateCompatibleBitmap(screen, width, height));
     ReleaseDC(nullptr, screen);
+    const HDC dc = memory.get();
     {
-        const GdiSelection canvas(dc, bitmap);
+        const GdiSelection canvas(dc, bitmap.get());
         SetMapMode(dc, MM_ANISOTROPIC);
         SetWindowExtEx(dc, 200, 138, nullptr);
         SetViewportExtEx(dc, width, height, nullptr);
@@ -54,7 +58,6 @@ HBITMAP makersPicture(UINT density) {
         MoveToEx(dc, 188, 6, nullptr);
         LineTo(dc, 104, 104);
     }
-    DeleteDC(dc);
     return bitmap;
 }
 
@@ -68,15 +71,14 @@ void place(HWND control, RECT design, UINT density) {
 
 using quillet::windows_text::widen;
 
-TAbtForm::TAbtForm() {
-    AbtForm = this;
+TAbtForm::TAbtForm(HWND owner, HICON icon) {
     createHandle(L"TAbtForm", widen(quillet::texts::aboutCaption), frameStyle, 0,
-                 RECT{0, 0, clientWidth, clientHeight}, Application->handle(), Application->icon(),
+                 RECT{0, 0, clientWidth, clientHeight}, owner, icon,
                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    Image1 = createControl(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
-    Label1 = createControl(handle(), L"STATIC", widen(aboutLabels[0].text).c_str(), SS_LEFT, 0);
-    Label2 = createControl(handle(), L"STATIC", widen(aboutLabels[1].text).c_str(), SS_LEFT, 0);
-    Label3 = createControl(handle(), L"STATIC", widen(aboutLabels[2].text).c_str(), SS_LEFT, 0);
+    image_ = createChild(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
+    for (std::size_t i = 0; i < aboutLabels.size(); ++i)
+        labels_[i] =
+            createChild(handle(), L"STATIC", widen(aboutLabels[i].text).c_str(), SS_LEFT, 0);
     const UINT density = dpi::of(handle());
     const SIZE outer = dpi::outerSize({clientWidth, clientHeight}, frameStyle, 0, density);
     SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
@@ -84,25 +86,20 @@ TAbtForm::TAbtForm() {
     layOut(density);
 }
 
+// The controls go with the window, before the picture that the image shows.
 TAbtForm::~TAbtForm() {
     destroyHandle();
-    if (picture_)
-        DeleteObject(picture_);
 }
 
 // Positions, fonts and the picture at the density; the window's size is the caller's.
 void TAbtForm::layOut(UINT density) {
-    HBITMAP picture = makersPicture(density);
-    SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
-    if (picture_)
-        DeleteObject(picture_);
-    picture_ = picture;
-    place(Image1, imageBounds, density);
-    const HWND labels[] = {Label1, Label2, Label3};
+    BitmapHandle picture = makersPicture(density);
+    SendMessageW(image_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
+    picture_ = std::move(picture);
+    place(image_, imageBounds, density);
     for (std::size_t i = 0; i < aboutLabels.size(); ++i) {
-        SendMessageW(labels[i], WM_SETFONT, reinterpret_cast<WPARAM>(labelFonts_[i].at(density)),
-                     FALSE);
-        place(labels[i], aboutLabels[i].bounds, density);
+        SetWindowFont(labels_[i], labelFonts_[i].at(density), FALSE);
+        place(labels_[i], aboutLabels[i].bounds, density);
     }
 }
 
@@ -124,18 +121,28 @@ void TAbtForm::show() {
     SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// Closing hides the window.
+void TAbtForm::onClose(HWND window) {
+    ShowWindow(window, SW_HIDE);
+}
+
+// The labels stand on the window's white.
+HBRUSH TAbtForm::onStaticColor(HWND, HDC dc, HWND, int) {
+    SetBkColor(dc, RGB(255, 255, 255));
+    return GetStockBrush(WHITE_BRUSH);
+}
+
 LRESULT TAbtForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND window = handle();
     switch (message) {
     case WM_CLOSE:
-        ShowWindow(handle(), SW_HIDE);
-        return 0;
-    case WM_DPICHANGED:
-        dpi::takeSuggestedRect(handle(), lParam);
+        return HANDLE_WM_CLOSE(window, wParam, lParam, crack(&TAbtForm::onClose));
+    case WM_CTLCOLORSTATIC:
+        return HANDLE_WM_CTLCOLORSTATIC(window, wParam, lParam, crack(&TAbtForm::onStaticColor));
+    case WM_DPICHANGED: // <windowsx.h> has no cracker for it: the new density, the suggested place
+        dpi::takeSuggestedRect(window, lParam);
         layOut(HIWORD(wParam));
         return 0;
-    case WM_CTLCOLORSTATIC: // labels on the window's white
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     default:
         return defaultHandler(message, wParam, lParam);
     }

@@ -10,8 +10,6 @@
 
 #include <commctrl.h>
 
-#include <ranges>
-
 TApplication* Application = nullptr;
 
 namespace {
@@ -43,14 +41,6 @@ TApplication::~TApplication() {
     destroyForms();
     handOver_.reset();
     Application = nullptr;
-}
-
-void TApplication::keep(std::function<void()> destroy) {
-    destroyers_.push_back(std::move(destroy));
-}
-
-std::wstring TApplication::exeFolder() const {
-    return exeName_.substr(0, exeName_.find_last_of(L"\\/") + 1);
 }
 
 HWND TApplication::handle() const {
@@ -123,9 +113,7 @@ void TApplication::bringToFront(HWND shown) {
 }
 
 void TApplication::destroyForms() {
-    for (auto& destroy : destroyers_ | std::views::reverse)
-        destroy();
-    destroyers_.clear();
+    forms_.destroyAll();
     mainWindow_ = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/settings/SettingsFile.h"
 #include "core/shell/TrayPorts.h"
+#include "core/shell/FormList.h"
 
 #include <windows.h>
 
@@ -27,9 +28,9 @@ public:
     std::wstring helpFile;
     bool showMainForm = true;
 
-    // Creates a window, keeps it for teardown and points `form` at it before its construction
-    // ends. An error of its creation handler is shown and start-up goes on.
-    template <typename Form> void createForm(Form*& form);
+    // Builds a window from what it is given, keeps it for teardown and points `form` at it. An
+    // error of its creation handler is shown and start-up goes on.
+    template <typename Form, typename... Given> void createForm(Form*& form, Given&&... given);
     // Runs the message loop until terminate.
     void run();
     void terminate() override;
@@ -59,16 +60,13 @@ public:
     void setForegroundTaskbarWindow() override;
     void showMessageBox(std::string_view text, std::string_view caption) override;
     quillet::HandOver& mainThreadHandOver() { return *handOver_; }
-    // The executable's folder, and the settings file beside the executable.
+    // The executable's path, and the settings file beside the executable.
     const std::wstring& exeName() const { return exeName_; }
-    std::wstring exeFolder() const;
     const quillet::SettingsFile& settingsFile() const { return settingsFile_; }
     // Windows whose keyboard follows dialog rules (Tab between controls).
     void setDialogWindow(HWND window) { dialogWindow_ = window; }
 
 private:
-    void keep(std::function<void()> destroy);
-
     std::wstring exeName_;
     quillet::SettingsFile settingsFile_{std::string()};
     dpi::Fonts fonts_{11, FW_NORMAL};
@@ -79,7 +77,7 @@ private:
     quillet::TNotifyEvent onMinimize_;
     quillet::TNotifyEvent onRestore_;
     std::unique_ptr<WindowHandOver> handOver_;
-    std::vector<std::function<void()>> destroyers_; // in creation order
+    quillet::FormList forms_{[this](std::exception_ptr error) { showException(error); }};
 };
 
 extern TApplication* Application;
@@ -89,16 +87,10 @@ void showAlreadyRunning();
 // The error box: the error icon and OK.
 void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr error);
 
-template <typename Form> void TApplication::createForm(Form*& form) {
-    form = new Form(); // its constructor sets the pointer first thing as well
-    keep([&form] { delete std::exchange(form, nullptr); });
+template <typename Form, typename... Given>
+void TApplication::createForm(Form*& form, Given&&... given) {
+    Form& created = forms_.add(form, std::forward<Given>(given)...);
     if (!mainWindow_)
-        mainWindow_ = form->handle();
-    if constexpr (requires { form->FormCreate(); }) {
-        try {
-            form->FormCreate();
-        } catch (...) {
-            showException(std::current_exception());
-        }
-    }
+        mainWindow_ = created.handle();
+    forms_.runFormCreate(created);
 }

@@ -1,10 +1,9 @@
 #include "win/GatewayBox.h"
 
-#include "win/Application.h"
-#include "win/LocalText.h"
+#include <windowsx.h>
 
-#include <windows.h>
-
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,34 +75,52 @@ constexpr WORD buttonClass = 0x0080;
 constexpr WORD editClass = 0x0081;
 constexpr WORD staticClass = 0x0082;
 
+BoxState& stateOf(HWND box) {
+    return *reinterpret_cast<BoxState*>(GetWindowLongPtrW(box, DWLP_USER));
+}
+
+// Typing stops at the limit, but a longer address is shown whole.
+BOOL onInitDialog(HWND box, HWND, LPARAM state) {
+    SetWindowLongPtrW(box, DWLP_USER, state);
+    const std::wstring& text = stateOf(box).text;
+    HWND field = GetDlgItem(box, fieldId);
+    Edit_LimitText(field, std::max(fieldLimit, static_cast<int>(text.size())));
+    SetWindowTextW(field, text.c_str());
+    SetFocus(field);
+    Edit_SetSel(field, 0, -1);
+    return FALSE; // the focus is set
+}
+
+void acceptField(HWND box) {
+    HWND field = GetDlgItem(box, fieldId);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+    stateOf(box).text = std::move(text);
+    EndDialog(box, IDOK);
+}
+
+void cancelBox(HWND box) {
+    EndDialog(box, IDCANCEL);
+}
+
+// The buttons' ids and what they do; Escape and the close box come as IDCANCEL.
+constexpr std::pair<int, void (*)(HWND)> commands[] = {{IDOK, &acceptField},
+                                                       {IDCANCEL, &cancelBox}};
+
+void onCommand(HWND box, int id, HWND, UINT) {
+    for (const auto& [commandId, run] : commands)
+        if (commandId == id)
+            run(box);
+}
+
 INT_PTR CALLBACK boxRoutine(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrW(box, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG: {
-        SetWindowLongPtrW(box, DWLP_USER, lParam);
-        state = reinterpret_cast<BoxState*>(lParam);
-        HWND field = GetDlgItem(box, fieldId);
-        SendMessageW(field, EM_LIMITTEXT, fieldLimit, 0);
-        SetWindowTextW(field, state->text.c_str());
-        SetFocus(field);
-        SendMessageW(field, EM_SETSEL, 0, -1);
-        return FALSE; // the focus is set
-    }
+    case WM_INITDIALOG:
+        return HANDLE_WM_INITDIALOG(box, wParam, lParam, onInitDialog);
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            HWND field = GetDlgItem(box, fieldId);
-            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-            text.resize(static_cast<std::size_t>(
-                GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
-            state->text = text;
-            EndDialog(box, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(box, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        static_cast<void>(HANDLE_WM_COMMAND(box, wParam, lParam, onCommand));
+        return TRUE;
     default:
         return FALSE;
     }
@@ -111,16 +128,17 @@ INT_PTR CALLBACK boxRoutine(HWND box, UINT message, WPARAM wParam, LPARAM lParam
 
 } // namespace
 
-std::string InputBox(const std::wstring& caption, const std::wstring& prompt,
-                     const std::string& value) {
+std::optional<std::wstring> InputBox(HWND owner, const std::wstring& caption,
+                                     const std::wstring& prompt, const std::wstring& value) {
     DialogTemplate layout(caption, 180, 63);
     layout.item(SS_LEFT, 6, 6, 168, 8, promptId, staticClass, prompt);
     layout.item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 18, 168, 12, fieldId, editClass, L"");
     layout.item(WS_TABSTOP | BS_DEFPUSHBUTTON, 69, 40, 50, 14, IDOK, buttonClass, L"OK");
     layout.item(WS_TABSTOP | BS_PUSHBUTTON, 124, 40, 50, 14, IDCANCEL, buttonClass, L"Cancel");
-    BoxState state{prompt, fromLocalText(value)};
-    const INT_PTR result =
-        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), Application->handle(),
-                                &boxRoutine, reinterpret_cast<LPARAM>(&state));
-    return result == IDOK ? toLocalText(state.text) : value;
+    BoxState state{prompt, value};
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner,
+                                                   &boxRoutine, reinterpret_cast<LPARAM>(&state));
+    if (result != IDOK)
+        return std::nullopt;
+    return state.text;
 }

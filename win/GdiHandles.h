@@ -28,6 +28,13 @@ struct Icon {
     static void close(Native handle) { ::DestroyIcon(handle); }
 };
 
+struct MemoryDc {
+    using Native = HDC;
+    static Native none() { return nullptr; }
+    static bool open(Native handle) { return handle != nullptr; }
+    static void close(Native handle) { ::DeleteDC(handle); }
+};
+
 } // namespace gdi_traits
 
 using GdiObjectHandle = quillet::UniqueHandle<gdi_traits::GdiObject<HGDIOBJ>>;
@@ -36,3 +43,4 @@ using FontHandle = quillet::UniqueHandle<gdi_traits::GdiObject<HFONT>>;
 using BrushHandle = quillet::UniqueHandle<gdi_traits::GdiObject<HBRUSH>>;
 using MenuHandle = quillet::UniqueHandle<gdi_traits::Menu>;
 using IconHandle = quillet::UniqueHandle<gdi_traits::Icon>;
+using MemoryDcHandle = quillet::UniqueHandle<gdi_traits::MemoryDc>;

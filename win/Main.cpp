@@ -5,10 +5,11 @@
 #include "win/Application.h"
 #include "win/Dpi.h"
 #include "win/GatewayBox.h"
+#include "win/LocalText.h"
 #include "win/Send.h"
 
+#include "core/presentation/MainTray.h"
 #include "core/presentation/Texts.h"
-#include "core/settings/GatewaySettings.h"
 #include "core/shell/FileUrl.h"
 
 #include <shellapi.h>
@@ -20,6 +21,7 @@ TForm1* Form1 = nullptr;
 
 using quillet::TrayCommand;
 using quillet::TrayMenuItem;
+using quillet::windows_text::narrow;
 using quillet::windows_text::widen;
 namespace texts = quillet::texts;
 
@@ -32,12 +34,20 @@ UINT idOf(TrayCommand command) {
     return firstCommandId + static_cast<UINT>(command);
 }
 
+// The help file lies beside the executable.
+quillet::HelpFilePlace helpFilePlace(const TApplication& application) {
+    const std::wstring& exe = application.exeName();
+    return {
+        narrow(exe.substr(0, exe.find_last_of(L"\\/"))), narrow(application.helpFile), {}, '\\'};
+}
+
 } // namespace
 
-TForm1::TForm1() {
-    Form1 = this;
+TForm1::TForm1(TApplication& application)
+    : MainWindowBase(application.settingsFile(), helpFilePlace(application)),
+      application_(application) {
     createHandle(L"TForm1", widen(texts::programName), WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0},
-                 nullptr, Application->icon());
+                 nullptr, application_.icon());
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
     ImageList.add(quillet::TrayPicture::offline);
@@ -54,12 +64,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createTray() {
-    Tray = std::make_unique<WinTrayComp>(*Application, [] { return Application->handle(); });
-    Tray->SetVisible(true);
-    Tray->SetHint(std::string(texts::programName));
-    Tray->SetHide(true);
-    Tray->SetRestoreOn(arNone);
-    Tray->SetPopupMenuOn(arNone);
+    Tray = std::make_unique<WinTrayComp>(application_, [this] { return application_.handle(); });
+    quillet::designMainTray(*Tray, texts::programName);
 }
 
 void TForm1::createMenus() {
@@ -77,7 +83,7 @@ void TForm1::createMenus() {
 
     PopupR.reset(CreatePopupMenu());
     position = 0;
-    for (const auto& item : Menus.right())
+    for (const auto& item : Presenter.menus().right())
         appendItem(PopupR.get(), item, position++);
 }
 
@@ -94,6 +100,7 @@ void TForm1::appendItem(HMENU menu, const TrayMenuItem& item, UINT position) {
     const std::wstring caption = widen(item.caption);
     info.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_BITMAP;
     info.wID = idOf(item.command);
+    commands_[info.wID] = item.command;
     info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
     info.fState = item.checked ? MFS_CHECKED : MFS_UNCHECKED;
     info.hbmpItem =
@@ -105,41 +112,22 @@ void TForm1::appendItem(HMENU menu, const TrayMenuItem& item, UINT position) {
 // picture.
 void TForm1::finishTray() {
     Tray->SetIcons(&ImageList);
-    Tray->SetOnLButtonDblClick([this](void*) { StatusClick(); });
-    Tray->SetOnLButtonDown([this](void*) { GoPopupL(); });
-    Tray->SetOnRButtonDblClick([this](void*) { Exit1Click(); });
-    Tray->SetOnRButtonDown([this](void*) { GoPopupR(); });
+    quillet::routeMainTrayMouse(
+        *Tray, Presenter, [this] { GoPopupL(); }, [this] { GoPopupR(); });
     Tray->Loaded();
 }
 
-void TForm1::FormCreate() {
-    Link.SetGatewayHost(quillet::loadGatewayHost(Application->settingsFile()));
-}
-
-void TForm1::FormClose() {
-    quillet::saveGatewayHost(Application->settingsFile(), Link.GatewayHost());
-}
-
-bool TForm1::ReceiveFlag() const {
-    return Menus.receive();
-}
-
-void TForm1::SetIconIndex(int index) {
-    Tray->SetIconIndex(index);
-}
-
-// Only the menu's head stays; the gateway item is made anew from the state.
 void TForm1::GoPopupL() {
-    const int head = static_cast<int>(quillet::TrayMenus::leftHead().size());
-    for (int position = GetMenuItemCount(PopupL.get()) - 1; position >= head; --position)
-        DeleteMenu(PopupL.get(), static_cast<UINT>(position), MF_BYPOSITION);
-    addGatewayItem();
+    Presenter.leftMenuOpens();
     popUp(PopupL.get());
 }
 
-void TForm1::addGatewayItem() {
-    appendItem(PopupL.get(), quillet::gatewayItem(Link.GatewayState()),
-               static_cast<UINT>(quillet::TrayMenus::leftHead().size()));
+// Only the menu's head stays; the gateway item follows it.
+void TForm1::replaceLeftGatewayItem(const TrayMenuItem& item) {
+    const int head = static_cast<int>(quillet::TrayMenus::leftHead().size());
+    for (int position = GetMenuItemCount(PopupL.get()) - 1; position >= head; --position)
+        DeleteMenu(PopupL.get(), static_cast<UINT>(position), MF_BYPOSITION);
+    appendItem(PopupL.get(), item, static_cast<UINT>(head));
 }
 
 void TForm1::GoPopupR() {
@@ -156,68 +144,73 @@ void TForm1::popUp(HMENU menu) {
     Tray->menuClosed();
 }
 
-void TForm1::SendMessage1Click() {
+void TForm1::showSendWindow() {
     SndForm->showAndBringToFront();
 }
 
-void TForm1::About1Click() {
+void TForm1::showAbout() {
     AbtForm->show();
 }
 
-// The help file lies beside the executable; the browser opens it at its contents.
-void TForm1::Help1Click() {
-    const std::wstring path = Application->exeFolder() + Application->helpFile;
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        throw std::runtime_error(std::string(texts::cannotFindHelp) +
-                                 quillet::windows_text::narrow(path));
-    const std::wstring url =
-        quillet::windows_text::widen(quillet::windowsFileUrl(quillet::windows_text::narrow(path)) +
-                                     "#" + std::string(texts::helpTopic));
+bool TForm1::fileExists(const std::string& path) const {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The browser opens the help file at the topic.
+void TForm1::openHelpFile(const std::string& path, std::string_view topic) {
+    const std::wstring url = widen(quillet::windowsFileUrl(path) + "#" + std::string(topic));
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
-        throw std::runtime_error(std::string(texts::cannotOpenHelp) +
-                                 quillet::windows_text::narrow(path));
+        throw std::runtime_error(std::string(texts::cannotOpenHelp) + path);
 }
 
-void TForm1::ReceiveClick() {
-    Menus.toggleReceive();
-    CheckMenuItem(PopupR.get(), idOf(TrayCommand::receive),
-                  MF_BYCOMMAND | (Menus.receive() ? MF_CHECKED : MF_UNCHECKED));
+quillet::GatewayHostAnswer TForm1::askGatewayHost(const std::string& current) {
+    const std::wstring shown = fromLocalText(current);
+    const auto typed =
+        InputBox(handle(), widen(texts::setGatewayCaption), widen(texts::setGatewayPrompt), shown);
+    if (!typed)
+        return {};
+    return {true, *typed != shown, toLocalText(*typed)};
 }
 
-void TForm1::Exit1Click() {
+void TForm1::closeWindow() {
     SendMessageW(handle(), WM_CLOSE, 0, 0);
 }
 
-void TForm1::GatewayClick() {
-    Link.SetGatewayHost(InputBox(widen(texts::setGatewayCaption), widen(texts::setGatewayPrompt),
-                                 Link.GatewayHost()));
+void TForm1::setTrayPicture(int index) {
+    Tray->SetIconIndex(index);
 }
 
-void TForm1::StatusClick() {
-    Link.Status(*SndForm);
+// Windows' shell draws no tray menu of its own, so the desktop's gateway item has no place here.
+void TForm1::showMenuItem(quillet::MenuItemPlace place, const TrayMenuItem& item) {
+    switch (place) {
+    case quillet::MenuItemPlace::receive:
+        CheckMenuItem(PopupR.get(), idOf(item.command),
+                      MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
+        return;
+    case quillet::MenuItemPlace::leftGateway:
+        return replaceLeftGatewayItem(item);
+    case quillet::MenuItemPlace::desktopGateway:
+        return;
+    }
 }
 
-void TForm1::PopupDialClick() {
-    Link.Dial(*SndForm);
-}
-
-void TForm1::PopupHangClick() {
-    Link.HangUp(*SndForm);
+quillet::TextSender& TForm1::gatewaySender() {
+    return *SndForm;
 }
 
 // Menu items carry their command; other ids (none today) are no command of the tray's.
 void TForm1::onCommand(HWND, int id, HWND, UINT) {
-    const auto number = static_cast<UINT>(id) - firstCommandId;
-    if (static_cast<UINT>(id) >= firstCommandId && number <= static_cast<UINT>(TrayCommand::exit))
-        quillet::runTrayCommand(static_cast<TrayCommand>(number), *this);
+    if (const auto found = commands_.find(static_cast<UINT>(id)); found != commands_.end())
+        quillet::runTrayCommand(found->second, Presenter);
 }
 
 // A save that fails throws, and the program keeps running.
 void TForm1::onClose(HWND) {
-    FormClose();
-    Application->terminate();
+    Presenter.FormClose();
+    application_.terminate();
 }
 
 BOOL TForm1::onQueryEndSession(HWND) {
@@ -226,7 +219,7 @@ BOOL TForm1::onQueryEndSession(HWND) {
 
 void TForm1::onEndSession(HWND, BOOL ending) {
     if (ending)
-        Application->endSession();
+        application_.endSession();
 }
 
 LRESULT TForm1::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {

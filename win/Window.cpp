@@ -2,6 +2,8 @@
 
 #include "win/Application.h"
 
+#include <windowsx.h>
+
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -70,14 +72,19 @@ LRESULT CALLBACK WinControl::route(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                   DWORD exStyle) {
+HWND createChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                 DWORD exStyle) {
     HWND control = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
                                    0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
     if (!control)
         throw std::runtime_error("Error creating window");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Application->font(dpi::of(parent))),
-                 FALSE);
+    return control;
+}
+
+HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                   DWORD exStyle) {
+    HWND control = createChild(parent, className, text, style, id, exStyle);
+    SetWindowFont(control, Application->font(dpi::of(parent)), FALSE);
     return control;
 }

@@ -38,6 +38,9 @@ private:
     HWND handle_ = nullptr;
 };
 
-// A child control of the given system class, in the program's font.
+// A child control of the given system class, in the system's font.
+HWND createChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                 DWORD exStyle = 0);
+// The same in the program's font.
 HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                    DWORD exStyle = 0);

@@ -27,8 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.emplace();
         application->title = quillet::windows_text::widen(quillet::texts::programName);
         application->helpFile = quillet::windows_text::widen(quillet::texts::helpFile);
-        application->createForm(Form1);
-        application->createForm(AbtForm);
+        application->createForm(Form1, *application);
+        application->createForm(AbtForm, application->handle(), application->icon());
         application->createForm(SndForm);
         application->showMainForm = false;
         application->run();

@@ -331,7 +331,7 @@ int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     application.title = QStringLiteral("Quillet");
     application.useNotifyIconService(std::make_unique<NoTray>());
-    application.createForm(Form1);
+    application.createForm(Form1, application);
     application.createForm(AbtForm);
     application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
     QEventLoop settle; // let the start-up status request pass

@@ -63,7 +63,7 @@ protected:
     void start(const std::string& extraSettings = {}) {
         std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n"
                                                       << extraSettings;
-        Form1 = new TForm1;
+        Form1 = new TForm1(*app);
         Form1->FormCreate();
         AbtForm = new TAbtForm;
         SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
@@ -306,20 +306,19 @@ TEST_F(Windows, FailedSaveKeepsTheWindowOpenAndTheProgramRunning) {
     start();
     SndForm->showAndBringToFront();
     ASSERT_TRUE(waitUntil([] { return SndForm->isVisible(); }));
-    // A folder that cannot be made, even by root: a file stands where it would go.
-    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    app->settingsPath = folder.filePath(QStringLiteral("not-a-folder/quillet.ini")).toStdString();
+    // A file that cannot be written, even by root: a folder stands where it goes.
+    const QString path = QString::fromStdString(settingsFile);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
 
     SndForm->close();
     EXPECT_TRUE(SndForm->isVisible());
     control<QAction>(Form1, "Exit1")->trigger();
     EXPECT_EQ(app->terminateRequests, 0);
-    const std::string expected = "Unable to write to " + app->settingsPath + ".";
+    const std::string expected = "Unable to write to " + settingsFile + ".";
     EXPECT_EQ(app->errors, (std::vector<std::string>{expected, expected}));
 
-    app->settingsPath = settingsFile;
+    ASSERT_TRUE(QDir().rmdir(path));
     control<QAction>(Form1, "Exit1")->trigger();
     EXPECT_EQ(app->terminateRequests, 1);
 }
@@ -342,7 +341,7 @@ TEST_F(Windows, PortTakenAtStartIsOneErrorAndSendingStillWorks) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     std::ofstream(settingsFile, std::ios::binary) << "[MsgBox]\r\nPort=" << port << "\r\n";
-    Form1 = new TForm1;
+    Form1 = new TForm1(*app);
     Form1->FormCreate();
     AbtForm = new TAbtForm;
     SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
