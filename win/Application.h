@@ -29,7 +29,7 @@ public:
 
     // Creates a window, keeps it for teardown and points `form` at it before its construction
     // ends. An error of its creation handler is shown and start-up goes on.
-    template <typename Form> void createForm(Form*& form);
+    template <typename Form, typename... Given> void createForm(Form*& form, Given&&... given);
     // Runs the message loop until terminate.
     void run();
     void terminate() override;
@@ -87,8 +87,9 @@ void showAlreadyRunning();
 // The error box: the error icon and OK.
 void showErrorBox(HWND owner, const std::wstring& caption, std::exception_ptr error);
 
-template <typename Form> void TApplication::createForm(Form*& form) {
-    form = new Form(); // its constructor sets the pointer first thing as well
+template <typename Form, typename... Given>
+void TApplication::createForm(Form*& form, Given&&... given) {
+    form = new Form(std::forward<Given>(given)...); // its constructor sets the pointer as well
     keep([&form] { delete std::exchange(form, nullptr); });
     if (!mainWindow_)
         mainWindow_ = form->handle();
