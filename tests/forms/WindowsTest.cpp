@@ -461,7 +461,7 @@ TEST_F(Windows, EveryCommandOfTheWindowIsReachableFromTheKeyboard) {
     for (auto [key, box] : {std::pair{Qt::Key_M, "Msg"}, std::pair{Qt::Key_H, "ToHost"}}) {
         button->setFocus();
         QTest::keyClick(button, key, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>(SndForm, box)->lineEdit()) << box;
+        EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>(SndForm, box)) << box;
     }
 
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
