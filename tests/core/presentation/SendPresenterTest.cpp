@@ -151,8 +151,8 @@ TEST_F(Presenter, CreatePlacesTheWindowAndFillsItsListsAndCloseSavesThemBack) {
     EXPECT_EQ(saved.messages, (Items{"see you", "hello"}));
 }
 
-// Each command works on its own box's list and shows the list again only when it changed; the
-// text in the box stays as typed.
+// Each command works on its own box's list and shows it in that box's drop-down; the text in the
+// box stays as typed.
 TEST_F(Presenter, AddAndRemoveWorkOnTheBoxTheyNameAndLeaveItsText) {
     struct Step {
         const char* typed;
