@@ -6,6 +6,7 @@
 #include "forms/LocaleCollation.h"
 #include "forms/MenuItem.h"
 
+#include "core/presentation/SendLayout.h"
 #include "core/text/AnsiCodePage.h"
 #include "core/text/LocaleCodePage.h"
 
@@ -34,13 +35,7 @@
 TSndForm* SndForm = nullptr;
 
 namespace {
-constexpr int stripHeight = 41;
-constexpr int rowTop = 8;
-constexpr int rowHeight = 21;
-constexpr int statusHeight = 21;
-constexpr int msgLeft = 200;
-constexpr int msgRightGap = 2;
-constexpr int dropDownItems = 8;
+using namespace quillet::send_layout;
 } // namespace
 
 quillet::SendWindowLinks sendWindowLinks(FormsApplication& application,

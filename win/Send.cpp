@@ -4,6 +4,7 @@
 #include "win/ComboList.h"
 #include "win/LocalText.h"
 
+#include "core/presentation/SendLayout.h"
 #include "core/text/AnsiCodePage.h"
 
 #include <commctrl.h>
@@ -17,13 +18,7 @@ TSndForm* SndForm = nullptr;
 namespace {
 constexpr DWORD frameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-constexpr int stripHeight = 41;
-constexpr int rowTop = 8;
-constexpr int rowHeight = 21;
-constexpr int statusHeight = 21;
-constexpr int msgLeft = 200;
-constexpr int msgRightGap = 2;
-constexpr int dropDownItems = 8;
+using namespace quillet::send_layout;
 constexpr UINT queuedCallMessage = WM_APP + 3;
 constexpr UINT_PTR delayTimer = 1;
 constexpr UINT_PTR msgEditSubclass = 1;
