@@ -38,7 +38,9 @@ int main(int argc, char* argv[]) {
         application.helpFileName = quillet::qtText(quillet::texts::helpFile);
         application.createForm(Form1, application);
         application.createForm(AbtForm);
-        application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
+        application.createForm(SndForm,
+                               sendWindowLinks(application, Form1->Link,
+                                               std::bind_front(&TForm1::receiveFlag, Form1)));
         application.run();
     } catch (...) {
         application.showException(std::current_exception());

@@ -4,10 +4,10 @@
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
 #include "forms/LogView.h"
+#include "forms/LocaleCollation.h"
 #include "forms/MenuItem.h"
 
-#include "core/gateway/GatewayLink.h"
-#include "core/settings/SendFormSettings.h"
+#include "core/presentation/SendLayout.h"
 #include "core/text/AnsiCodePage.h"
 #include "core/text/LocaleCodePage.h"
 
@@ -19,51 +19,46 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 TSndForm* SndForm = nullptr;
 
 namespace {
-constexpr int stripHeight = 41;
-constexpr int rowTop = 8;
-constexpr int rowHeight = 21;
-constexpr int statusHeight = 21;
-constexpr int msgLeft = 200;
-constexpr int msgRightGap = 2;
-constexpr int dropDownItems = 8;
+using namespace quillet::send_layout;
 } // namespace
 
-TSndForm::TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag)
-    : link_(link), receiveFlag_(std::move(receiveFlag)),
-      legacyText_(quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage())),
-      exchange_(*this, *this, link, *legacyText_),
-      receiveErrors_(
-          [this](std::function<void()> job) {
-              QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
-          },
-          std::bind_front(&FormsApplication::showException, Application)) {
+quillet::SendWindowLinks sendWindowLinks(FormsApplication& application,
+                                         quillet::GatewayLink& gateway,
+                                         std::function<bool()> receiveFlag) {
+    return {application.settingsFile(), application.mainThreadHandOver(), gateway,
+            std::move(receiveFlag),
+            std::bind_front(&FormsApplication::showException, &application)};
+}
+
+TSndForm::TSndForm(quillet::SendWindowLinks links)
+    : presenter_(*this, std::move(links), quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage()),
+                 std::make_shared<LocaleCollation>()) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     createControls();
-    createUdpComponents();
 }
 
-// The server goes first, before any control: no datagram can then reach a destroyed control.
-TSndForm::~TSndForm() {
-    IdUDPServer1.reset();
-    IdUDPClient1.reset();
-}
+// The presenter, and with it the server, goes before any control: no datagram can then reach a
+// destroyed control.
+TSndForm::~TSndForm() = default;
 
 // Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
     installAccessibleControls();
-    Rx = new LogView(log_, this);
+    Rx = new LogView(presenter_.log(), this);
     Rx->setObjectName(QStringLiteral("Rx"));
     Rx->setFocusPolicy(Qt::ClickFocus);
     Rx->setToolTip(QStringLiteral("Received messages"));
@@ -99,9 +94,8 @@ void TSndForm::createControls() {
     SndBtn->setAutoDefault(false);
     connect(SndBtn, &QPushButton::clicked, this, &TSndForm::SndBtnClick);
 
-    hostList_ = std::make_unique<ListBox>(ToHost);
-    messageList_ = std::make_unique<ListBox>(Msg);
     createEditMenu();
+    createAccessKeys();
 
     setTabOrder(SndBtn, ToHost);
     setTabOrder(ToHost, Msg);
@@ -139,152 +133,75 @@ void TSndForm::createEditMenu() {
             [this] { EditPopup1->exec(SndBtn->mapToGlobal(SndBtn->rect().bottomLeft())); });
 }
 
-void TSndForm::createUdpComponents() {
-    IdUDPClient1 = std::make_unique<quillet::UdpClient>();
-    IdUDPServer1 = std::make_unique<quillet::UdpServer>(
-        Application->mainThreadHandOver(), std::bind_front(&TSndForm::IdUDPServer1UDPRead, this),
-        [this](std::exception_ptr error) { receiveErrors_.report(error); });
-}
-
-void TSndForm::FormCreate() {
-    auto settings = quillet::loadSendFormSettings(Application->settingsFile());
-    moveOuter(settings.place.left, settings.place.top);
-    resizeOuter(settings.place.width, settings.place.height);
-    IdUDPClient1->setPort(settings.port);
-    IdUDPServer1->setDefaultPort(settings.port);
-    quillet::restoreLists(settings, hostList_->list(), messageList_->list());
-    hostList_->showItems();
-    messageList_->showItems();
-    IdUDPServer1->open();
-    link_.Status(*this);
-}
-
-void TSndForm::SendText(const std::string& text, const std::string& host) {
-    quillet::sendTextThrough(*IdUDPClient1, text, host);
-}
-
-void TSndForm::SndBtnClick() {
-    exchange_.sendButtonClick();
-}
-
-void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
-    exchange_.datagramReceived(datagram);
-}
-
-void TSndForm::FormClose() {
-    quillet::saveSendFormSettings(Application->settingsFile(),
-                                  quillet::settingsOf(outerPlace(), IdUDPClient1->port(),
-                                                      hostList_->list(), messageList_->list()));
-}
-
-// The check marks follow the lists' flags, which the settings file may have set.
-void TSndForm::EditPopup1Popup() {
-    SortMessages1->setChecked(messageList_->list().sorted());
-    SortHosts1->setChecked(hostList_->list().sorted());
-}
-
-void TSndForm::AddHost1Click() {
-    hostList_->add();
-}
-
-void TSndForm::RemoveHost1Click() {
-    hostList_->remove();
+void TSndForm::createAccessKeys() {
+    for (auto [key, target] :
+         {std::pair{Qt::ALT | Qt::Key_H, ToHost}, std::pair{Qt::ALT | Qt::Key_M, Msg}}) {
+        auto* accessKey = new QShortcut(QKeySequence(key), this);
+        connect(accessKey, &QShortcut::activated, target,
+                [target] { target->setFocus(Qt::ShortcutFocusReason); });
+    }
 }
 
 // The item has inverted its own check mark by now; the list takes the new mark as its flag.
 void TSndForm::SortHosts1Click() {
-    hostList_->setSorted(SortHosts1->isChecked());
-}
-
-void TSndForm::AddMessage1Click() {
-    messageList_->add();
-}
-
-void TSndForm::RemoveMessage1Click() {
-    messageList_->remove();
+    presenter_.setSorted(Box::Host, SortHosts1->isChecked());
 }
 
 void TSndForm::SortMessages1Click() {
-    messageList_->setSorted(SortMessages1->isChecked());
+    presenter_.setSorted(Box::Message, SortMessages1->isChecked());
 }
 
-void TSndForm::Clearreceived1Click() {
-    log_.clear();
+void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
+    SortHosts1->setChecked(hostsSorted);
+    SortMessages1->setChecked(messagesSorted);
+}
+
+std::string TSndForm::boxText(Box which) const {
+    return toLocalText(box(which)->currentText());
+}
+
+void TSndForm::setBoxText(Box which, const std::string& text) {
+    box(which)->setEditText(fromLocalText(text));
+}
+
+void TSndForm::showItems(Box which, const std::vector<std::string>& items) {
+    QStringList shown;
+    shown.reserve(qsizetype(items.size()));
+    for (const auto& item : items)
+        shown.append(fromLocalText(item));
+    QComboBox* target = box(which);
+    const QSignalBlocker quiet(target);
+    const QString text = target->currentText();
+    target->clear();
+    target->addItems(shown);
+    target->setCurrentIndex(-1);
+    target->setEditText(text);
+}
+
+void TSndForm::post(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void TSndForm::postAfter(std::chrono::milliseconds delay, std::function<void()> call) {
+    QTimer::singleShot(delay, this, std::move(call));
+}
+
+void TSndForm::showStatusText(const std::string& text) {
+    StatusBar->showMessage(fromLocalText(text));
+}
+
+void TSndForm::bringUp() {
+    show();
+    raise();
+    Application->bringToFront();
+}
+
+void TSndForm::clearLog() {
     Rx->clear();
 }
 
-std::string TSndForm::hostText() const {
-    return pending_.host(toLocalText(ToHost->currentText()));
-}
-
-void TSndForm::setHostText(const std::string& host) {
-    scheduleRefresh(pending_.setHost(host));
-}
-
-std::string TSndForm::messageText() const {
-    return toLocalText(Msg->currentText());
-}
-
-void TSndForm::setMessageText(const std::string& text) {
-    Msg->setEditText(fromLocalText(text));
-}
-
-// The message logic's changes to the window are collected as each datagram is handled and reach
-// the widgets together: the log takes a burst of lines in one insertion, and the status text, the
-// host box and the raising of the window are set once, to the last value the burst gave them.
-// Nothing is painted in between, so the user sees the same window. When that happens is the
-// pacing's to say.
-void TSndForm::scheduleRefresh(bool needed) {
-    if (needed)
-        QMetaObject::invokeMethod(this, &TSndForm::refresh, Qt::QueuedConnection);
-}
-
-void TSndForm::refresh() {
-    if (const auto delay =
-            pacing_.delayBeforeRefresh(quillet::RefreshPacing::Clock::now(), log_.waitingLines())) {
-        QTimer::singleShot(*delay, this, &TSndForm::refresh);
-        return;
-    }
-    const auto changes = pending_.take();
-    showLogUpdate(log_.takeUpdate());
-    if (changes.status)
-        StatusBar->showMessage(fromLocalText(*changes.status));
-    if (changes.host)
-        ToHost->setEditText(fromLocalText(*changes.host));
-    if (changes.bringToFront) {
-        show();
-        raise();
-        Application->bringToFront();
-    }
-}
-
-void TSndForm::showLogUpdate(quillet::ReceivedLog::Update update) {
+void TSndForm::logChanged(quillet::ReceivedLog::Update update) {
     Rx->logChanged(update);
-}
-
-void TSndForm::addLogLine(const std::string& utf8Line) {
-    log_.add(utf8Line);
-    scheduleRefresh(pending_.logLineAdded());
-}
-
-void TSndForm::setStatusText(const std::string& text) {
-    scheduleRefresh(pending_.setStatus(text));
-}
-
-void TSndForm::showAndBringToFront() {
-    scheduleRefresh(pending_.bringToFront());
-}
-
-bool TSndForm::receiveFlag() const {
-    return receiveFlag_();
-}
-
-bool TSndForm::listening() const {
-    return IdUDPServer1->active();
-}
-
-int TSndForm::port() const {
-    return IdUDPClient1->port();
 }
 
 // Enter in the message box sends, and the box never sees the key; Enter in the host box does not.

@@ -1,20 +1,12 @@
 #pragma once
 
-#include "core/messaging/MessageExchange.h"
-#include "core/messaging/PendingChanges.h"
-#include "core/messaging/ReceivedLog.h"
-#include "core/messaging/RefreshPacing.h"
-#include "core/net/UdpClient.h"
-#include "core/net/UdpServer.h"
-#include "core/settings/SendFormSettings.h"
-#include "core/shell/ErrorBoxes.h"
-#include "core/text/CodePage.h"
-#include "forms/ListBox.h"
+#include "core/messaging/MessageWindow.h"
+#include "core/presentation/SendPresenter.h"
+#include "core/presentation/SendView.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QAction;
@@ -24,52 +16,56 @@ class LogView;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-namespace quillet {
-class GatewayLink;
-}
+class FormsApplication;
 
-// The Send/Receive window: sends a typed text to a typed host and logs what arrives.
-class TSndForm final : public QWidget, public quillet::MessageWindow, public quillet::TextSender {
+// The Send/Receive window: sends a typed text to a typed host and logs what arrives. Its rules are
+// the presenter's; the window draws them.
+class TSndForm final : public QWidget, public quillet::SendView, public quillet::TextSender {
     Q_OBJECT
 
 public:
-    // State replies go to the gateway link; the Receive flag says whether a message brings the
-    // window up. Both belong to whoever creates the window.
-    TSndForm(quillet::GatewayLink& link, std::function<bool()> receiveFlag);
+    explicit TSndForm(quillet::SendWindowLinks links);
     ~TSndForm() override;
 
     // Run once by the application right after construction.
-    void FormCreate();
+    void FormCreate() { presenter_.create(); }
+    void FormClose() { presenter_.close(); }
 
-    void SendText(const std::string& text, const std::string& host) override;
+    void SendText(const std::string& text, const std::string& host) override {
+        presenter_.SendText(text, host);
+    }
+    void showAndBringToFront() { presenter_.showAndBringToFront(); }
 
-    void FormClose();
-
-    void SndBtnClick();
-    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram);
-    void EditPopup1Popup();
-    void AddHost1Click();
-    void RemoveHost1Click();
+    void SndBtnClick() { presenter_.sendClick(); }
+    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
+        presenter_.datagramReceived(datagram);
+    }
+    void EditPopup1Popup() { presenter_.editMenuOpening(); }
+    void AddHost1Click() { presenter_.addItem(Box::Host); }
+    void RemoveHost1Click() { presenter_.removeItem(Box::Host); }
     void SortHosts1Click();
-    void AddMessage1Click();
-    void RemoveMessage1Click();
+    void AddMessage1Click() { presenter_.addItem(Box::Message); }
+    void RemoveMessage1Click() { presenter_.removeItem(Box::Message); }
     void SortMessages1Click();
-    void Clearreceived1Click();
+    void Clearreceived1Click() { presenter_.clearReceived(); }
 
-    // Whether the window listens for datagrams: false after a start whose port was taken.
-    bool listening() const;
-    // The port the window sends to and listens on, from the settings file.
-    int port() const;
+    bool listening() const { return presenter_.listening(); }
+    int port() const { return presenter_.port(); }
 
-    // MessageWindow
-    std::string hostText() const override;
-    void setHostText(const std::string& host) override;
-    std::string messageText() const override;
-    void setMessageText(const std::string& text) override;
-    void addLogLine(const std::string& utf8Line) override;
-    void setStatusText(const std::string& text) override;
-    void showAndBringToFront() override;
-    bool receiveFlag() const override;
+    // SendView
+    std::string boxText(Box box) const override;
+    void setBoxText(Box box, const std::string& text) override;
+    void showItems(Box box, const std::vector<std::string>& items) override;
+    void logChanged(quillet::ReceivedLog::Update update) override;
+    void clearLog() override;
+    void showStatusText(const std::string& text) override;
+    void bringUp() override;
+    quillet::OuterPlace outerPlace() const override;
+    void moveOuter(int left, int top) override;
+    void resizeOuter(int width, int height) override;
+    void post(std::function<void()> call) override;
+    void postAfter(std::chrono::milliseconds delay, std::function<void()> call) override;
+    void showSortMarks(bool hostsSorted, bool messagesSorted) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -87,40 +83,21 @@ private:
     QMenu* EditPopup1 = nullptr;
     QAction* SortHosts1 = nullptr;
     QAction* SortMessages1 = nullptr;
-    std::unique_ptr<quillet::UdpClient> IdUDPClient1;
-    std::unique_ptr<quillet::UdpServer> IdUDPServer1;
-
-    // The window's outer bounds, frame and caption included, as the settings file keeps them.
-    quillet::OuterPlace outerPlace() const;
-    void moveOuter(int left, int top);
-    void resizeOuter(int width, int height);
-    ListBox& hostList() { return *hostList_; }
-    ListBox& messageList() { return *messageList_; }
 
     void createControls();
     void createEditMenu();
-    void createUdpComponents();
+    void createAccessKeys();
     void layOutControls();
-    void scheduleRefresh(bool needed);
-    void refresh();
-    void showLogUpdate(quillet::ReceivedLog::Update update);
+    QComboBox* box(Box which) const { return which == Box::Host ? ToHost : Msg; }
 
-    quillet::GatewayLink& link_;
-    std::function<bool()> receiveFlag_;
-    // The code page of received texts that are no UTF-8: Windows' ANSI code page for the
-    // desktop's language.
-    std::unique_ptr<quillet::CodePage> legacyText_;
-    quillet::MessageExchange exchange_;
-    std::unique_ptr<ListBox> hostList_;
-    std::unique_ptr<ListBox> messageList_;
     // Outer size from the settings file, applied again once the window manager's frame is known.
     std::optional<QSize> wantedOuterSize_;
-    // The log's lines, kept within its bound, and what the log shows of them.
-    quillet::ReceivedLog log_;
-    // The receive path's errors: one box per text on screen.
-    quillet::ErrorBoxes receiveErrors_;
-    quillet::PendingChanges pending_;
-    quillet::RefreshPacing pacing_;
+    quillet::SendPresenter presenter_;
 };
+
+// What the window takes from the application object, with its gateway link and Receive flag.
+quillet::SendWindowLinks sendWindowLinks(FormsApplication& application,
+                                         quillet::GatewayLink& gateway,
+                                         std::function<bool()> receiveFlag);
 
 extern TSndForm* SndForm;

@@ -9,8 +9,6 @@
 
 namespace {
 
-// List items compared as the user reads them: without regard to letter case, by the rules of the
-// user's locale.
 class LocaleCollation final : public quillet::TextCollation {
 public:
     bool equal(std::string_view a, std::string_view b) const override {
@@ -42,35 +40,22 @@ void setWindowText(HWND window, const std::string& text) {
     SetWindowTextW(window, fromLocalText(text).c_str());
 }
 
-ComboList::ComboList(HWND box) : box_(box), list_(std::make_shared<LocaleCollation>()) {}
-
-void ComboList::add() {
-    if (list_.add(windowText(box_)))
-        showItems();
+std::shared_ptr<const quillet::TextCollation> userLocaleCollation() {
+    return std::make_shared<LocaleCollation>();
 }
 
-void ComboList::remove() {
-    if (list_.remove(windowText(box_)))
-        showItems();
-}
-
-void ComboList::setSorted(bool sorted) {
-    list_.setSorted(sorted);
-    showItems();
-}
-
-void ComboList::showItems() {
-    const std::wstring text = fromLocalText(windowText(box_));
-    SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(box_, CB_RESETCONTENT, 0, 0);
-    for (const auto& item : list_.items()) {
-        const LRESULT added = SendMessageW(box_, CB_ADDSTRING, 0,
+void showComboItems(HWND box, const std::vector<std::string>& items) {
+    const std::wstring text = fromLocalText(windowText(box));
+    SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const auto& item : items) {
+        const LRESULT added = SendMessageW(box, CB_ADDSTRING, 0,
                                            reinterpret_cast<LPARAM>(fromLocalText(item).c_str()));
         if (added == CB_ERR || added == CB_ERRSPACE) {
-            SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
+            SendMessageW(box, WM_SETREDRAW, TRUE, 0);
             throw std::runtime_error("Unable to insert a line");
         }
     }
-    SetWindowTextW(box_, text.c_str());
-    SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
+    SetWindowTextW(box, text.c_str());
+    SendMessageW(box, WM_SETREDRAW, TRUE, 0);
 }

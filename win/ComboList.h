@@ -1,27 +1,19 @@
 #pragma once
 
-#include "core/lists/TextList.h"
+#include "core/lists/TextCollation.h"
 
 #include <windows.h>
 
-// An editable combo box and the list behind its drop-down. Commands change the list and the
-// drop-down follows; the text in the box is never touched.
-class ComboList final {
-public:
-    explicit ComboList(HWND box);
+#include <memory>
+#include <string>
+#include <vector>
 
-    quillet::TextList& list() { return list_; }
+// Shows these items in an editable combo box's drop-down; the text in the box stays as it is.
+void showComboItems(HWND box, const std::vector<std::string>& items);
 
-    void add();    // the box's text, unless empty or held already
-    void remove(); // the first item equal to the box's text
-    void setSorted(bool sorted);
-    // Shows the list's items in the drop-down, after a load or any change.
-    void showItems();
-
-private:
-    HWND box_;
-    quillet::TextList list_;
-};
+// List items compared as the user reads them: without regard to letter case, by the rules of the
+// user's locale.
+std::shared_ptr<const quillet::TextCollation> userLocaleCollation();
 
 // The text of a window, as bytes.
 std::string windowText(HWND window);

@@ -1,10 +1,10 @@
 #include "win/Send.h"
 
 #include "win/Application.h"
+#include "win/ComboList.h"
 #include "win/LocalText.h"
-#include "win/Main.h"
 
-#include "core/settings/SendFormSettings.h"
+#include "core/presentation/SendLayout.h"
 #include "core/text/AnsiCodePage.h"
 
 #include <commctrl.h>
@@ -18,49 +18,62 @@ TSndForm* SndForm = nullptr;
 namespace {
 constexpr DWORD frameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-constexpr int stripHeight = 41;
-constexpr int rowTop = 8;
-constexpr int rowHeight = 21;
-constexpr int statusHeight = 21;
-constexpr int msgLeft = 200;
-constexpr int msgRightGap = 2;
-constexpr int dropDownItems = 8;
-constexpr UINT refreshMessage = WM_APP + 2;
+using namespace quillet::send_layout;
 constexpr UINT queuedCallMessage = WM_APP + 3;
-constexpr UINT_PTR refreshTimer = 1;
+constexpr UINT_PTR delayTimer = 1;
 constexpr UINT_PTR msgEditSubclass = 1;
+
+// The commands of the button and the edit menu; any other (Enter and Escape in the host box)
+// does nothing.
+struct Command {
+    UINT id;
+    void (TSndForm::*run)();
+};
+constexpr Command commands[] = {
+    {TSndForm::SndBtnId, &TSndForm::SndBtnClick},
+    {TSndForm::AddHost1Id, &TSndForm::AddHost1Click},
+    {TSndForm::RemoveHost1Id, &TSndForm::RemoveHost1Click},
+    {TSndForm::SortHosts1Id, &TSndForm::SortHosts1Click},
+    {TSndForm::AddMessage1Id, &TSndForm::AddMessage1Click},
+    {TSndForm::RemoveMessage1Id, &TSndForm::RemoveMessage1Click},
+    {TSndForm::SortMessages1Id, &TSndForm::SortMessages1Click},
+    {TSndForm::Clearreceived1Id, &TSndForm::Clearreceived1Click},
+};
+
+void checkItem(HMENU menu, UINT id, bool checked) {
+    CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Inverts the item's check mark and answers the new one.
+bool toggleCheck(HMENU menu, UINT id) {
+    const bool checked = !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED);
+    checkItem(menu, id, checked);
+    return checked;
+}
 } // namespace
 
-TSndForm::TSndForm()
-    : legacyText_(quillet::makeAnsiCodePage(static_cast<int>(::GetACP()))),
-      exchange_(*this, *this, Form1->Link, *legacyText_),
-      receiveErrors_(
-          [this](std::function<void()> call) {
-              queuedCalls_.push_back(std::move(call));
-              PostMessageW(handle(), queuedCallMessage, 0, 0);
-          },
-          [](std::exception_ptr error) { Application->showException(error); }) {
+TSndForm::TSndForm(quillet::SendWindowLinks links)
+    : presenter_(*this, std::move(links), quillet::makeAnsiCodePage(static_cast<int>(::GetACP())),
+                 userLocaleCollation()) {
     SndForm = this;
     createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
                  Application->handle(), Application->icon());
     createControls();
-    createUdpComponents();
     Application->setDialogWindow(handle());
 }
 
-// The server goes first, before any control: no datagram can then reach a destroyed control.
+// The presenter, and with it the server, goes only after the controls; the main thread, busy
+// here, hands no datagram to them meanwhile.
 TSndForm::~TSndForm() {
-    IdUDPServer1.reset();
-    IdUDPClient1.reset();
     logView_.reset();
     destroyHandle();
     DestroyMenu(EditPopup1);
 }
 
 void TSndForm::createControls() {
-    logView_ =
-        std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())), log_);
+    logView_ = std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())),
+                                         presenter_.log());
     Rx = logView_->handle();
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
@@ -93,8 +106,6 @@ void TSndForm::createControls() {
     SetWindowSubclass(msgParts.hwndItem, &TSndForm::msgEditRoutine, msgEditSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
 
-    hostList_ = std::make_unique<ComboList>(ToHost);
-    messageList_ = std::make_unique<ComboList>(Msg);
     createEditMenu();
     createHints();
     layOutControls();
@@ -138,41 +149,6 @@ void TSndForm::createHints() {
     }
 }
 
-void TSndForm::createUdpComponents() {
-    IdUDPClient1 = std::make_unique<quillet::UdpClient>();
-    IdUDPServer1 = std::make_unique<quillet::UdpServer>(
-        Application->mainThreadHandOver(),
-        [this](const quillet::ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
-        [this](std::exception_ptr error) { receiveErrors_.report(error); });
-}
-
-void TSndForm::FormCreate() {
-    auto settings = quillet::loadSendFormSettings(Application->settingsFile());
-    moveOuter(settings.place.left, settings.place.top);
-    resizeOuter(settings.place.width, settings.place.height);
-    IdUDPClient1->setPort(settings.port);
-    IdUDPServer1->setDefaultPort(settings.port);
-    quillet::restoreLists(settings, hostList_->list(), messageList_->list());
-    hostList_->showItems();
-    messageList_->showItems();
-    IdUDPServer1->open();
-    Form1->Link.Status(*this);
-}
-
-void TSndForm::FormClose() {
-    quillet::saveSendFormSettings(Application->settingsFile(),
-                                  quillet::settingsOf(outerPlace(), IdUDPClient1->port(),
-                                                      hostList_->list(), messageList_->list()));
-}
-
-void TSndForm::SendText(const std::string& text, const std::string& host) {
-    quillet::sendTextThrough(*IdUDPClient1, text, host);
-}
-
-void TSndForm::SndBtnClick() {
-    exchange_.sendButtonClick();
-}
-
 void TSndForm::MsgKeyPress(wchar_t& key) {
     if (key == L'\r') {
         SndBtnClick();
@@ -180,54 +156,58 @@ void TSndForm::MsgKeyPress(wchar_t& key) {
     }
 }
 
-void TSndForm::IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
-    exchange_.datagramReceived(datagram);
-}
-
-// The check marks follow the lists' flags, which the settings file may have set.
-void TSndForm::EditPopup1Popup() {
-    CheckMenuItem(EditPopup1, SortMessages1Id,
-                  MF_BYCOMMAND | (messageList_->list().sorted() ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(EditPopup1, SortHosts1Id,
-                  MF_BYCOMMAND | (hostList_->list().sorted() ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void TSndForm::AddHost1Click() {
-    hostList_->add();
-}
-
-void TSndForm::RemoveHost1Click() {
-    hostList_->remove();
-}
-
-namespace {
-// Inverts the item's check mark and answers the new one.
-bool toggleCheck(HMENU menu, UINT id) {
-    const bool checked = !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED);
-    CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-    return checked;
-}
-} // namespace
-
 void TSndForm::SortHosts1Click() {
-    hostList_->setSorted(toggleCheck(EditPopup1, SortHosts1Id));
-}
-
-void TSndForm::AddMessage1Click() {
-    messageList_->add();
-}
-
-void TSndForm::RemoveMessage1Click() {
-    messageList_->remove();
+    presenter_.setSorted(Box::Host, toggleCheck(EditPopup1, SortHosts1Id));
 }
 
 void TSndForm::SortMessages1Click() {
-    messageList_->setSorted(toggleCheck(EditPopup1, SortMessages1Id));
+    presenter_.setSorted(Box::Message, toggleCheck(EditPopup1, SortMessages1Id));
 }
 
-void TSndForm::Clearreceived1Click() {
-    log_.clear();
+void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
+    checkItem(EditPopup1, SortHosts1Id, hostsSorted);
+    checkItem(EditPopup1, SortMessages1Id, messagesSorted);
+}
+
+std::string TSndForm::boxText(Box which) const {
+    return windowText(box(which));
+}
+
+void TSndForm::setBoxText(Box which, const std::string& text) {
+    setWindowText(box(which), text);
+}
+
+void TSndForm::showItems(Box which, const std::vector<std::string>& items) {
+    showComboItems(box(which), items);
+}
+
+void TSndForm::logChanged(quillet::ReceivedLog::Update update) {
+    logView_->logChanged(update);
+}
+
+void TSndForm::clearLog() {
     logView_->clear();
+}
+
+void TSndForm::showStatusText(const std::string& text) {
+    SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,
+                 reinterpret_cast<LPARAM>(fromLocalText(text).c_str()));
+}
+
+void TSndForm::bringUp() {
+    ShowWindow(handle(), SW_SHOW);
+    SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Application->bringToFront(handle());
+}
+
+void TSndForm::post(std::function<void()> call) {
+    queuedCalls_.push_back(std::move(call));
+    PostMessageW(handle(), queuedCallMessage, 0, 0);
+}
+
+void TSndForm::postAfter(std::chrono::milliseconds delay, std::function<void()> call) {
+    delayedCall_ = std::move(call);
+    SetTimer(handle(), delayTimer, static_cast<UINT>(delay.count()), nullptr);
 }
 
 // The settings keep the place in screen pixels and the size at 96 pixels per inch, so that a file
@@ -250,67 +230,6 @@ void TSndForm::resizeOuter(int width, int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::string TSndForm::hostText() const {
-    return pending_.host(windowText(ToHost));
-}
-
-void TSndForm::setHostText(const std::string& host) {
-    scheduleRefresh(pending_.setHost(host));
-}
-
-std::string TSndForm::messageText() const {
-    return windowText(Msg);
-}
-
-void TSndForm::setMessageText(const std::string& text) {
-    setWindowText(Msg, text);
-}
-
-void TSndForm::addLogLine(const std::string& utf8Line) {
-    log_.add(utf8Line);
-    scheduleRefresh(pending_.logLineAdded());
-}
-
-void TSndForm::setStatusText(const std::string& text) {
-    scheduleRefresh(pending_.setStatus(text));
-}
-
-void TSndForm::showAndBringToFront() {
-    scheduleRefresh(pending_.bringToFront());
-}
-
-bool TSndForm::receiveFlag() const {
-    return Form1->ReceiveFlag();
-}
-
-void TSndForm::scheduleRefresh(bool needed) {
-    if (needed)
-        PostMessageW(handle(), refreshMessage, 0, 0);
-}
-
-// The log takes a burst of lines in one insertion; the status text, the host box and the raising
-// of the window take the last value the burst gave them.
-void TSndForm::refresh() {
-    KillTimer(handle(), refreshTimer);
-    if (const auto delay =
-            pacing_.delayBeforeRefresh(quillet::RefreshPacing::Clock::now(), log_.waitingLines())) {
-        SetTimer(handle(), refreshTimer, static_cast<UINT>(delay->count()), nullptr);
-        return;
-    }
-    const auto changes = pending_.take();
-    logView_->logChanged(log_.takeUpdate());
-    if (changes.status)
-        SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,
-                     reinterpret_cast<LPARAM>(fromLocalText(*changes.status).c_str()));
-    if (changes.host)
-        setWindowText(ToHost, *changes.host);
-    if (changes.bringToFront) {
-        ShowWindow(handle(), SW_SHOW);
-        SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        Application->bringToFront(handle());
-    }
-}
-
 // One call for each message; a call that opens a box lets the next ones run inside its loop.
 void TSndForm::runQueuedCall() {
     if (queuedCalls_.empty())
@@ -318,6 +237,12 @@ void TSndForm::runQueuedCall() {
     const auto call = std::move(queuedCalls_.front());
     queuedCalls_.pop_front();
     call();
+}
+
+void TSndForm::runDelayedCall() {
+    KillTimer(handle(), delayTimer);
+    if (const auto call = std::exchange(delayedCall_, nullptr))
+        call();
 }
 
 // The keyboard goes back to the control that had it when the window was left, and on the first
@@ -362,94 +287,94 @@ void TSndForm::densityChanged(UINT density, LPARAM suggested) {
     layOutControls();
 }
 
-void TSndForm::runCommand(UINT id) {
-    switch (id) {
-    case SndBtnId:
-        SndBtnClick();
-        break;
-    case AddHost1Id:
-        AddHost1Click();
-        break;
-    case RemoveHost1Id:
-        RemoveHost1Click();
-        break;
-    case SortHosts1Id:
-        SortHosts1Click();
-        break;
-    case AddMessage1Id:
-        AddMessage1Click();
-        break;
-    case RemoveMessage1Id:
-        RemoveMessage1Click();
-        break;
-    case SortMessages1Id:
-        SortMessages1Click();
-        break;
-    case Clearreceived1Id:
-        Clearreceived1Click();
-        break;
-    default:
-        break; // Enter and Escape in the host box do nothing
+void TSndForm::onSize(HWND, UINT, int, int) {
+    layOutControls();
+}
+
+// Menu items and the button's click run their command; the button's other notifications and the
+// boxes' do nothing.
+void TSndForm::onCommand(HWND, int id, HWND control, UINT notification) {
+    if (control && (control != SndBtn || notification != BN_CLICKED))
+        return;
+    for (const Command& command : commands)
+        if (command.id == static_cast<UINT>(id))
+            return (this->*command.run)();
+}
+
+bool TSndForm::contextMenu(HWND window, LPARAM lParam) {
+    if (window != SndBtn)
+        return false;
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (lParam == -1) { // from the keyboard: below the button
+        RECT button{};
+        GetWindowRect(SndBtn, &button);
+        at = {button.left, button.bottom};
     }
+    EditPopup1Popup();
+    TrackPopupMenu(EditPopup1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
+    return true;
+}
+
+void TSndForm::onActivate(HWND, UINT state, HWND, BOOL) {
+    activated(state != WA_INACTIVE);
+}
+
+void TSndForm::onSetFocus(HWND, HWND) {
+    activated(true);
+}
+
+void TSndForm::onTimer(HWND, UINT id) {
+    if (id == delayTimer)
+        runDelayedCall();
+}
+
+// A save that fails throws, and the window stays open.
+void TSndForm::onClose(HWND) {
+    FormClose();
+    ShowWindow(handle(), SW_HIDE);
+}
+
+BOOL TSndForm::onQueryEndSession(HWND) {
+    return TRUE;
+}
+
+// How the dialog keys move the focus: to the control given, or to the next or previous stop. A
+// label's access key goes to its label and then on to the next stop.
+HWND TSndForm::onNextDlgCtl(HWND, HWND target, BOOL isHandle) {
+    HWND focus = isHandle ? target : GetNextDlgTabItem(handle(), GetFocus(), target != nullptr);
+    if (focus)
+        SetFocus(focus);
+    return nullptr;
 }
 
 LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = handle();
     switch (message) {
     case WM_SIZE:
-        layOutControls();
-        return 0;
+        return HANDLE_WM_SIZE(window, wParam, lParam, crack(&TSndForm::onSize));
     case WM_DPICHANGED:
         densityChanged(HIWORD(wParam), lParam);
         return 0;
-    case WM_NEXTDLGCTL: {
-        // How the dialog keys move the focus: to the control given, or to the next or previous
-        // stop. A label's access key goes to its label and then on to the next stop.
-        HWND focus = lParam ? reinterpret_cast<HWND>(wParam)
-                            : GetNextDlgTabItem(handle(), GetFocus(), wParam != 0);
-        if (focus)
-            SetFocus(focus);
-        return 0;
-    }
+    case WM_NEXTDLGCTL:
+        return HANDLE_WM_NEXTDLGCTL(window, wParam, lParam, crack(&TSndForm::onNextDlgCtl));
     case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == SndBtn && HIWORD(wParam) != BN_CLICKED)
-            return 0;
-        if (lParam == 0 || reinterpret_cast<HWND>(lParam) == SndBtn)
-            runCommand(LOWORD(wParam));
-        return 0;
+        return HANDLE_WM_COMMAND(window, wParam, lParam, crack(&TSndForm::onCommand));
     case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) == SndBtn) {
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (lParam == -1) { // from the keyboard: below the button
-                RECT button{};
-                GetWindowRect(SndBtn, &button);
-                at = {button.left, button.bottom};
-            }
-            EditPopup1Popup();
-            TrackPopupMenu(EditPopup1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(),
-                           nullptr);
-            return 0;
-        }
-        return defaultHandler(message, wParam, lParam);
+        // The coordinates are signed (screens left of the main one), which the cracker loses.
+        return contextMenu(reinterpret_cast<HWND>(wParam), lParam)
+                   ? 0
+                   : defaultHandler(message, wParam, lParam);
     case WM_ACTIVATE:
-        activated(LOWORD(wParam) != WA_INACTIVE);
-        return 0;
+        return HANDLE_WM_ACTIVATE(window, wParam, lParam, crack(&TSndForm::onActivate));
     case WM_SETFOCUS:
-        activated(true);
-        return 0;
+        return HANDLE_WM_SETFOCUS(window, wParam, lParam, crack(&TSndForm::onSetFocus));
     case WM_TIMER:
-        if (wParam == refreshTimer)
-            refresh();
-        return 0;
+        return HANDLE_WM_TIMER(window, wParam, lParam, crack(&TSndForm::onTimer));
     case WM_CLOSE:
-        // A save that fails throws, and the window stays open.
-        FormClose();
-        ShowWindow(handle(), SW_HIDE);
-        return 0;
+        return HANDLE_WM_CLOSE(window, wParam, lParam, crack(&TSndForm::onClose));
     case WM_QUERYENDSESSION:
-        return TRUE;
-    case refreshMessage:
-        refresh();
-        return 0;
+        return HANDLE_WM_QUERYENDSESSION(window, wParam, lParam,
+                                         crack(&TSndForm::onQueryEndSession));
     case queuedCallMessage:
         runQueuedCall();
         return 0;

@@ -1,67 +1,61 @@
 #pragma once
 
-#include "win/ComboList.h"
 #include "win/LogView.h"
 #include "win/Window.h"
 
-#include "core/messaging/MessageExchange.h"
-#include "core/messaging/PendingChanges.h"
-#include "core/messaging/ReceivedLog.h"
-#include "core/messaging/RefreshPacing.h"
-#include "core/net/UdpClient.h"
-#include "core/net/UdpServer.h"
-#include "core/settings/SendFormSettings.h"
-#include "core/shell/ErrorBoxes.h"
-#include "core/text/CodePage.h"
+#include "core/messaging/MessageWindow.h"
+#include "core/presentation/SendPresenter.h"
+#include "core/presentation/SendView.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-// The Send/Receive window: sends a typed text to a typed host and logs what arrives.
-class TSndForm final : public WinControl,
-                       public quillet::MessageWindow,
-                       public quillet::TextSender {
+// The Send/Receive window: sends a typed text to a typed host and logs what arrives. Its rules are
+// the presenter's; the window draws them.
+class TSndForm final : public WinControl, public quillet::SendView, public quillet::TextSender {
 public:
-    TSndForm();
+    explicit TSndForm(quillet::SendWindowLinks links);
     ~TSndForm() override;
 
-    void FormCreate();
-    void FormClose();
-    void SendText(const std::string& text, const std::string& host) override;
+    void FormCreate() { presenter_.create(); }
+    void FormClose() { presenter_.close(); }
+    void SendText(const std::string& text, const std::string& host) override {
+        presenter_.SendText(text, host);
+    }
+    void showAndBringToFront() { presenter_.showAndBringToFront(); }
 
-    void SndBtnClick();
+    void SndBtnClick() { presenter_.sendClick(); }
     // Enter sends, and the key becomes 0 so that the box never sees it.
     void MsgKeyPress(wchar_t& key);
-    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram);
-    void EditPopup1Popup();
-    void AddHost1Click();
-    void RemoveHost1Click();
+    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
+        presenter_.datagramReceived(datagram);
+    }
+    void EditPopup1Popup() { presenter_.editMenuOpening(); }
+    void AddHost1Click() { presenter_.addItem(Box::Host); }
+    void RemoveHost1Click() { presenter_.removeItem(Box::Host); }
     void SortHosts1Click();
-    void AddMessage1Click();
-    void RemoveMessage1Click();
+    void AddMessage1Click() { presenter_.addItem(Box::Message); }
+    void RemoveMessage1Click() { presenter_.removeItem(Box::Message); }
     void SortMessages1Click();
-    void Clearreceived1Click();
+    void Clearreceived1Click() { presenter_.clearReceived(); }
 
-    // The window's outer bounds, frame and caption included, as the settings file keeps them: the
-    // place in screen pixels, the size in pixels at 96 pixels per inch.
-    quillet::OuterPlace outerPlace() const;
-    void moveOuter(int left, int top);
-    void resizeOuter(int width, int height);
-    ComboList& hostList() { return *hostList_; }
-    ComboList& messageList() { return *messageList_; }
-
-    // MessageWindow
-    std::string hostText() const override;
-    void setHostText(const std::string& host) override;
-    std::string messageText() const override;
-    void setMessageText(const std::string& text) override;
-    void addLogLine(const std::string& utf8Line) override;
-    void setStatusText(const std::string& text) override;
-    void showAndBringToFront() override;
-    bool receiveFlag() const override;
+    // SendView; the place is in screen pixels, the size in pixels at 96 pixels per inch.
+    std::string boxText(Box box) const override;
+    void setBoxText(Box box, const std::string& text) override;
+    void showItems(Box box, const std::vector<std::string>& items) override;
+    void logChanged(quillet::ReceivedLog::Update update) override;
+    void clearLog() override;
+    void showStatusText(const std::string& text) override;
+    void bringUp() override;
+    quillet::OuterPlace outerPlace() const override;
+    void moveOuter(int left, int top) override;
+    void resizeOuter(int width, int height) override;
+    void post(std::function<void()> call) override;
+    void postAfter(std::chrono::milliseconds delay, std::function<void()> call) override;
+    void showSortMarks(bool hostsSorted, bool messagesSorted) override;
 
     enum ItemId : UINT {
         SndBtnId = 200,
@@ -85,8 +79,6 @@ public:
     HWND Msg = nullptr;
     HWND SndBtn = nullptr;
     HMENU EditPopup1 = nullptr;
-    std::unique_ptr<quillet::UdpClient> IdUDPClient1;
-    std::unique_ptr<quillet::UdpServer> IdUDPServer1;
 
 protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -95,33 +87,36 @@ private:
     void createControls();
     void createEditMenu();
     void createHints();
-    void createUdpComponents();
     void layOutControls();
-    void densityChanged(UINT density, LPARAM suggested);
-    void runCommand(UINT id);
-    void scheduleRefresh(bool needed);
-    void refresh();
+    HWND box(Box which) const { return which == Box::Host ? ToHost : Msg; }
     void runQueuedCall();
+    void runDelayedCall();
+
+    // Message handlers, as <windowsx.h> cracks them.
+    void onSize(HWND, UINT state, int width, int height);
+    void onCommand(HWND, int id, HWND control, UINT notification);
+    void onActivate(HWND, UINT state, HWND other, BOOL minimized);
+    void onSetFocus(HWND, HWND previous);
+    void onTimer(HWND, UINT id);
+    void onClose(HWND);
+    BOOL onQueryEndSession(HWND);
+    HWND onNextDlgCtl(HWND, HWND target, BOOL isHandle);
+    // The menu key or a right click on the button; `lParam` as WM_CONTEXTMENU has it.
+    bool contextMenu(HWND window, LPARAM lParam);
+    void densityChanged(UINT density, LPARAM suggested);
     void activated(bool active);
     static LRESULT CALLBACK msgEditRoutine(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR data);
 
-    // The code page of received texts that are no UTF-8: the system's ANSI code page.
-    std::unique_ptr<quillet::CodePage> legacyText_;
-    quillet::MessageExchange exchange_;
-    std::unique_ptr<ComboList> hostList_;
-    std::unique_ptr<ComboList> messageList_;
     HWND hints_ = nullptr;
-    // The log's lines, kept within its bound, and what the log shows of them.
-    quillet::ReceivedLog log_;
     std::unique_ptr<LogView> logView_;
-    quillet::RefreshPacing pacing_;
     // The control that had the keyboard when the window was last deactivated.
     HWND focused_ = nullptr;
-    // The receive path's errors: one box per text on screen, each shown from a queued call.
-    quillet::ErrorBoxes receiveErrors_;
+    // Calls from the presenter, each run from a message of its own, and the one that waits for the
+    // timer.
     std::deque<std::function<void()>> queuedCalls_;
-    quillet::PendingChanges pending_;
+    std::function<void()> delayedCall_;
+    quillet::SendPresenter presenter_;
 };
 
 extern TSndForm* SndForm;

@@ -29,7 +29,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application->helpFile = quillet::windows_text::widen(quillet::texts::helpFile);
         application->createForm(Form1, *application);
         application->createForm(AbtForm, application->handle(), application->icon());
-        application->createForm(SndForm);
+        application->createForm(
+            SndForm, quillet::SendWindowLinks{
+                         application->settingsFile(), application->mainThreadHandOver(),
+                         Form1->Link, [] { return Form1->receiveFlag(); },
+                         [](std::exception_ptr error) { Application->showException(error); }});
         application->showMainForm = false;
         application->run();
     } catch (...) {

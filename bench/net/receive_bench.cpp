@@ -333,7 +333,8 @@ int main(int argc, char* argv[]) {
     application.useNotifyIconService(std::make_unique<NoTray>());
     application.createForm(Form1, application);
     application.createForm(AbtForm);
-    application.createForm(SndForm, Form1->Link, std::bind_front(&TForm1::receiveFlag, Form1));
+    application.createForm(SndForm, sendWindowLinks(application, Form1->Link,
+                                                    std::bind_front(&TForm1::receiveFlag, Form1)));
     QEventLoop settle; // let the start-up status request pass
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();

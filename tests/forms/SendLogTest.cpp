@@ -53,11 +53,11 @@ protected:
     NoIcon icon;
     quillet::GatewayLink link{icon};
     bool failingFlag = false;
-    TSndForm window{link, [this] {
-                        if (failingFlag)
-                            throw std::runtime_error("Receive flag unreadable");
-                        return true;
-                    }};
+    TSndForm window{sendWindowLinks(app, link, [this] {
+        if (failingFlag)
+            throw std::runtime_error("Receive flag unreadable");
+        return true;
+    })};
     LogView* log = control<LogView>(&window, "Rx");
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +67,8 @@ protected:
         Form1 = new TForm1(*app);
         Form1->FormCreate();
         AbtForm = new TAbtForm;
-        SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
+        SndForm =
+            new TSndForm(sendWindowLinks(*app, Form1->Link, [] { return Form1->receiveFlag(); }));
         SndForm->FormCreate();
     }
 
@@ -344,7 +346,7 @@ TEST_F(Windows, PortTakenAtStartIsOneErrorAndSendingStillWorks) {
     Form1 = new TForm1(*app);
     Form1->FormCreate();
     AbtForm = new TAbtForm;
-    SndForm = new TSndForm(Form1->Link, [] { return Form1->receiveFlag(); });
+    SndForm = new TSndForm(sendWindowLinks(*app, Form1->Link, [] { return Form1->receiveFlag(); }));
     EXPECT_THROW(SndForm->FormCreate(), quillet::NetError);
     EXPECT_FALSE(SndForm->listening());
     EXPECT_NO_THROW(SndForm->SendText("still sends", "127.0.0.1"));
@@ -438,8 +440,9 @@ TEST_F(Windows, EveryMenuItemIsHeardByItsCaptionAndTheReceiveItemByItsCheck) {
     }
 }
 
-// The window's layout: Tab goes Send, host, message and round again, never into the log; Alt+S
-// presses Send; the list menu opens from the keyboard on the button as a right click opens it.
+// The window's layout: Tab goes Send, host, message and round again, never into the log; Alt+H
+// and Alt+M go to the host and message boxes; Alt+S presses Send; the list menu opens from the
+// keyboard on the button as a right click opens it.
 TEST_F(Windows, EveryCommandOfTheWindowIsReachableFromTheKeyboard) {
     start();
     SndForm->show();
@@ -453,6 +456,11 @@ TEST_F(Windows, EveryCommandOfTheWindowIsReachableFromTheKeyboard) {
         visited.append(QApplication::focusWidget()->objectName());
     }
     EXPECT_EQ(visited, QStringList({"ToHost", "Msg", "SndBtn", "ToHost"}));
+    for (auto [key, box] : {std::pair{Qt::Key_M, "Msg"}, std::pair{Qt::Key_H, "ToHost"}}) {
+        button->setFocus();
+        QTest::keyClick(button, key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>(SndForm, box)) << box;
+    }
 
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("by keyboard"));
@@ -507,7 +515,7 @@ TEST(SendWindowAlone, TakesItsGatewayLinkAndReceiveFlagFromItsCreator) {
     link.SetGatewayHost("127.0.0.1");
     bool receive = false;
     {
-        TSndForm window(link, [&receive] { return receive; });
+        TSndForm window(sendWindowLinks(app, link, [&receive] { return receive; }));
         window.FormCreate(); // its status request goes to the gateway, which is this window
         ASSERT_TRUE(window.listening());
         window.SendText("!1", "127.0.0.1");

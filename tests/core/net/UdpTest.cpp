@@ -4,6 +4,7 @@
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 
+#include "tests/core/net/QueuedHandOver.h"
 #include "tests/core/net/SocketSystem.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using quillet::NetError;
 using quillet::ReceivedDatagram;
 using quillet::UdpClient;
 using quillet::UdpServer;
+using quillet::testing::QueuedHandOver;
 
 namespace {
 
@@ -28,38 +30,6 @@ namespace {
 class DirectHandOver final : public quillet::HandOver {
 public:
     void post(std::function<void()> job) override { job(); }
-};
-
-// Keeps hand-overs until the test runs them, as a busy main thread would.
-class QueuedHandOver final : public quillet::HandOver {
-public:
-    void post(std::function<void()> job) override {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-        posted_.notify_all();
-    }
-    bool waitForJob(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex_);
-        return posted_.wait_for(lock, limit, [&] { return !jobs_.empty(); });
-    }
-    std::size_t pending() {
-        std::lock_guard lock(mutex_);
-        return jobs_.size();
-    }
-    void runAll() {
-        std::deque<std::function<void()>> jobs;
-        {
-            std::lock_guard lock(mutex_);
-            jobs.swap(jobs_);
-        }
-        for (auto& job : jobs)
-            job();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> jobs_;
 };
 
 // Collects what the server hands over, thread-safely.
