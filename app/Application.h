@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/QtHandOver.h"
-#include "core/shell/TrayPorts.h"
 #include "core/shell/FormList.h"
+#include "core/shell/TrayPorts.h"
 #include "forms/FormsApplication.h"
 #include "tray/NotifyIconService.h"
 

@@ -62,7 +62,8 @@ TForm1::TForm1(FormsApplication& application)
 TForm1::~TForm1() = default;
 
 void TForm1::createTray() {
-    Tray = new quillet::QtTrayComp(this, application_.trayShell(), application_.notifyIconService());
+    Tray =
+        new quillet::QtTrayComp(this, application_.trayShell(), application_.notifyIconService());
     quillet::designMainTray(*Tray, texts::programName);
 }
 
@@ -140,7 +141,8 @@ void TForm1::createDesktopMenu() {
     Presenter.desktopMenuOpens();
     // The desktop asks just before it shows the menu.
     connect(desktopMenu_, &QMenu::aboutToShow, this, [this] { Presenter.desktopMenuOpens(); });
-    desktopDrawsMenu_ = application_.notifyIconService().setMenu(Tray->desktopRecord(), desktopMenu_);
+    desktopDrawsMenu_ =
+        application_.notifyIconService().setMenu(Tray->desktopRecord(), desktopMenu_);
 }
 
 void TForm1::GoPopupL() {

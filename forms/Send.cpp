@@ -3,8 +3,8 @@
 #include "forms/AccessibleControls.h"
 #include "forms/FormsApplication.h"
 #include "forms/LocalText.h"
-#include "forms/LogView.h"
 #include "forms/LocaleCollation.h"
+#include "forms/LogView.h"
 #include "forms/MenuItem.h"
 
 #include "core/presentation/SendLayout.h"

@@ -5,8 +5,8 @@
 #include "win/HandOver.h"
 
 #include "core/settings/SettingsFile.h"
-#include "core/shell/TrayPorts.h"
 #include "core/shell/FormList.h"
+#include "core/shell/TrayPorts.h"
 
 #include <windows.h>
 
