@@ -4,6 +4,7 @@
 #include "forms/FormsApplication.h"
 #include "tray/ApplicationShell.h"
 #include "tray/NotifyIconService.h"
+#include "tray/Pictures.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -92,6 +93,9 @@ private:
 
     void endLoop();
     void answerLogOffQuery(QSessionManager& manager);
+    void giveIcon(QWidget* window);
+
+    QIcon icon_ = quillet::applicationIcon();
 
     // Made when the main window first asks for it, so a refused start touches no tray.
     std::unique_ptr<quillet::NotifyIconService> notifyIcons_;
