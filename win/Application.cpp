@@ -8,8 +8,6 @@
 #include "core/shell/ErrorText.h"
 #include "core/shell/WindowsText.h"
 
-#include <commctrl.h>
-
 #include <ranges>
 
 TApplication* Application = nullptr;
@@ -32,9 +30,6 @@ TApplication::TApplication() {
     exeName_ = quillet::windows_text::widen(path);
     title = titleOf(exeName_);
     settingsFile_ = quillet::settingsFileForProcess(path);
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     icon_ = makeApplicationIcon(32);
     handOver_ = std::make_unique<WindowHandOver>();
 }
