@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Fails unless each of DLLS (a ;-list) is left out of EXE's import table, which the system loads
 # before the program's first line, and is named in the executable for loading on first use.
 #   cmake -DOBJDUMP=... -DEXE=... -DDLLS=... -P DelayLoaded.cmake
