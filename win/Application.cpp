@@ -29,7 +29,6 @@ TApplication::TApplication() {
     const std::string path = quillet::system_path::executablePath();
     exeName_ = quillet::windows_text::widen(path);
     title = titleOf(exeName_);
-    settingsFile_ = quillet::settingsFileForProcess(path);
     icon_ = makeApplicationIcon(32);
     handOver_ = std::make_unique<WindowHandOver>();
 }
@@ -42,6 +41,12 @@ TApplication::~TApplication() {
 
 void TApplication::keep(std::function<void()> destroy) {
     destroyers_.push_back(std::move(destroy));
+}
+
+const quillet::SettingsFile& TApplication::settingsFile() const {
+    if (!settingsFile_)
+        settingsFile_ = quillet::settingsFileForProcess(quillet::system_path::executablePath());
+    return *settingsFile_;
 }
 
 std::wstring TApplication::exeFolder() const {

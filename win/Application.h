@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,7 +61,9 @@ public:
     // The executable's folder, and the settings file beside the executable.
     const std::wstring& exeName() const { return exeName_; }
     std::wstring exeFolder() const;
-    const quillet::SettingsFile& settingsFile() const { return settingsFile_; }
+    // Decided at the first load, once the tray icon is up, so that a run's loads and saves meet in
+    // one file.
+    const quillet::SettingsFile& settingsFile() const;
     // Windows whose keyboard follows dialog rules (Tab between controls).
     void setDialogWindow(HWND window) { dialogWindow_ = window; }
 
@@ -68,7 +71,7 @@ private:
     void keep(std::function<void()> destroy);
 
     std::wstring exeName_;
-    quillet::SettingsFile settingsFile_{std::string()};
+    mutable std::optional<quillet::SettingsFile> settingsFile_;
     dpi::Fonts fonts_{11, FW_NORMAL};
     IconHandle icon_;
     HWND mainWindow_ = nullptr;
