@@ -207,7 +207,7 @@ TEST(ApplicationObject, ShownWindowsCarryTheProgramsIconAndHiddenOnesNone) {
     });
     application.run();
     for (QWidget* bare : {&hidden, &trayWindow})
-        EXPECT_FALSE(bare->testAttribute(Qt::WA_SetWindowIcon)) << "an icon on a window not seen";
+        EXPECT_TRUE(bare->windowIcon().isNull()) << "an icon on a window not seen";
     ASSERT_NE(box, nullptr);
     for (QWidget* seen : {&shown, static_cast<QWidget*>(box)}) {
         ASSERT_TRUE(seen->testAttribute(Qt::WA_SetWindowIcon));
