@@ -18,7 +18,6 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(quillet::applicationIcon());
     Application = this;
     // Minimizing any window minimizes the application, as the tray icon expects.
     installEventFilter(this);
@@ -115,11 +114,16 @@ void TApplication::answerLogOffQuery(QSessionManager& manager) {
 
 namespace {
 
-// Windows that the taskbar lists: not menus, tooltips or the tray icon's own window.
-bool onTaskbar(const QWidget* window) {
+// Windows that the user sees framed: not menus, tooltips or the tray icon's own window.
+bool framed(const QWidget* window) {
     const Qt::WindowType type = window->windowType();
-    return window->isVisible() && (type == Qt::Window || type == Qt::Dialog) &&
+    return (type == Qt::Window || type == Qt::Dialog) &&
            !window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+// Windows that the taskbar lists.
+bool onTaskbar(const QWidget* window) {
+    return window->isVisible() && framed(window);
 }
 
 } // namespace
@@ -131,7 +135,7 @@ quillet::NotifyIconService& TApplication::notifyIconService() {
 }
 
 quillet::IconPictureRef TApplication::applicationIcon() const {
-    return quillet::iconPicture(windowIcon());
+    return quillet::iconPicture(icon_);
 }
 
 void TApplication::minimize() {
@@ -193,6 +197,8 @@ void TApplication::showMessageBox(std::string_view text, std::string_view captio
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        giveIcon(qobject_cast<QWidget*>(watched));
     if (event->type() == QEvent::WindowStateChange && !changingState_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow()) {
@@ -203,6 +209,16 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QApplication::eventFilter(watched, event);
+}
+
+// The program's icon goes onto each framed window as it is first shown, before the desktop
+// maps it. Windows that are never shown (the hidden main window, the tray icon's own window)
+// carry none: an application-wide icon would be drawn in every size and sent to the display
+// for each of them while the program starts, which held up the tray icon's docking.
+void TApplication::giveIcon(QWidget* window) {
+    if (window && window->isWindow() && framed(window) &&
+        !window->testAttribute(Qt::WA_SetWindowIcon))
+        window->setWindowIcon(icon_);
 }
 
 void TApplication::bringToFront() {

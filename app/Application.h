@@ -5,6 +5,7 @@
 #include "core/shell/TrayPorts.h"
 #include "forms/FormsApplication.h"
 #include "tray/NotifyIconService.h"
+#include "tray/Pictures.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -63,6 +64,8 @@ public:
         notifyIcons_ = std::move(service);
     }
 
+    // The program's icon, drawn at each size when a size is asked for.
+    const QIcon& icon() const { return icon_; }
     // ApplicationShell; showException and terminate are shared with FormsApplication.
     quillet::IconPictureRef applicationIcon() const override;
     void minimize() override;
@@ -88,6 +91,9 @@ private:
 
     void endLoop();
     void answerLogOffQuery(QSessionManager& manager);
+    void giveIcon(QWidget* window);
+
+    QIcon icon_ = quillet::applicationIcon();
 
     // Made when the main window first asks for it, so a refused start touches no tray.
     std::unique_ptr<quillet::NotifyIconService> notifyIcons_;

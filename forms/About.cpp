@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <utility>
+
 TAbtForm* AbtForm = nullptr;
 
 namespace {
@@ -58,7 +60,15 @@ TAbtForm::TAbtForm() {
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
+}
 
+void TAbtForm::setVisible(bool visible) {
+    if (visible && !std::exchange(built_, true))
+        createControls();
+    QWidget::setVisible(visible);
+}
+
+void TAbtForm::createControls() {
     auto* Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 3, 200, 138);

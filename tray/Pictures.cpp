@@ -8,6 +8,9 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <functional>
+#include <span>
+#include <utility>
 
 namespace quillet {
 
@@ -25,10 +28,16 @@ QImage trayImage(TrayPicture picture, int side) {
     return image;
 }
 
-// Draws the picture anew at each size asked for, so that no desktop gets a scaled copy.
-class TrayPictureEngine final : public QIconEngine {
+// Draws a picture anew at each size asked for, so that no desktop gets a scaled copy, and only
+// when it is asked for: a program starting in the tray draws none of the sizes it never shows.
+class DrawnIconEngine final : public QIconEngine {
 public:
-    explicit TrayPictureEngine(TrayPicture picture) : picture_(picture) {}
+    using Draw = std::function<QImage(int side)>;
+
+    // `sides` are the sizes the icon offers at the usual density; with `atScreenDensity` it offers
+    // each at the screen's pixel ratio as well.
+    DrawnIconEngine(Draw draw, std::span<const int> sides, bool atScreenDensity)
+        : draw_(std::move(draw)), sides_(sides), atScreenDensity_(atScreenDensity) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -43,7 +52,7 @@ public:
     // In the screen's pixels: QIcon asks for the size times the pixel ratio and sets the ratio.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
         const int side = std::min(size.width(), size.height());
-        QPixmap pixmap = QPixmap::fromImage(trayImage(picture_, side));
+        QPixmap pixmap = QPixmap::fromImage(draw_(side));
         // A disabled menu item greys its picture as the style does any other.
         if (!pixmap.isNull() && mode != QIcon::Normal &&
             qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -57,26 +66,31 @@ public:
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+        const qreal ratio = atScreenDensity_ && qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
         QList<QSize> sizes;
-        for (const int side : kTrayIconSizes)
+        for (const int side : sides_)
             for (const int drawn : {side, qRound(side * ratio)})
                 if (!sizes.contains(QSize(drawn, drawn)))
                     sizes.append(QSize(drawn, drawn));
         return sizes;
     }
 
-    QString key() const override { return QStringLiteral("quillet-tray-picture"); }
-    QIconEngine* clone() const override { return new TrayPictureEngine(picture_); }
+    QString key() const override { return QStringLiteral("quillet-drawn-picture"); }
+    QIconEngine* clone() const override {
+        return new DrawnIconEngine(draw_, sides_, atScreenDensity_);
+    }
 
 private:
-    TrayPicture picture_;
+    Draw draw_;
+    std::span<const int> sides_;
+    bool atScreenDensity_;
 };
 
 } // namespace
 
 QIcon trayIcon(TrayPicture picture) {
-    return QIcon(new TrayPictureEngine(picture));
+    return QIcon(new DrawnIconEngine([picture](int side) { return trayImage(picture, side); },
+                                     kTrayIconSizes, true));
 }
 
 QImage applicationIconImage(int side) {
@@ -110,10 +124,7 @@ QImage applicationIconImage(int side) {
 }
 
 QIcon applicationIcon() {
-    QIcon icon;
-    for (const int side : kApplicationIconSizes)
-        icon.addPixmap(QPixmap::fromImage(applicationIconImage(side)));
-    return icon;
+    return QIcon(new DrawnIconEngine(&applicationIconImage, kApplicationIconSizes, false));
 }
 
 } // namespace quillet

@@ -24,7 +24,7 @@ inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256
 // The program's own icon, a quill writing in a speech bubble, drawn `side` pixels square.
 QImage applicationIconImage(int side);
 
-// The program's own icon in all those sizes.
+// The program's own icon in all those sizes, each drawn when it is asked for.
 QIcon applicationIcon();
 
 } // namespace quillet

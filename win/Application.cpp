@@ -9,6 +9,7 @@
 #include "core/shell/WindowsText.h"
 
 #include <commctrl.h>
+#include <ranges>
 
 TApplication* Application = nullptr;
 
@@ -29,10 +30,6 @@ TApplication::TApplication() {
     const std::string path = quillet::system_path::executablePath();
     exeName_ = quillet::windows_text::widen(path);
     title = titleOf(exeName_);
-    settingsFile_ = quillet::settingsFileForProcess(path);
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     icon_ = makeApplicationIcon(32);
     handOver_ = std::make_unique<WindowHandOver>();
 }
@@ -41,6 +38,12 @@ TApplication::~TApplication() {
     destroyForms();
     handOver_.reset();
     Application = nullptr;
+}
+
+const quillet::SettingsFile& TApplication::settingsFile() const {
+    if (!settingsFile_)
+        settingsFile_ = quillet::settingsFileForProcess(quillet::system_path::executablePath());
+    return *settingsFile_;
 }
 
 HWND TApplication::handle() const {

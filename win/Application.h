@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,13 +63,15 @@ public:
     quillet::HandOver& mainThreadHandOver() { return *handOver_; }
     // The executable's path, and the settings file beside the executable.
     const std::wstring& exeName() const { return exeName_; }
-    const quillet::SettingsFile& settingsFile() const { return settingsFile_; }
+    // Decided at the first load, once the tray icon is up, so that a run's loads and saves meet in
+    // one file.
+    const quillet::SettingsFile& settingsFile() const;
     // Windows whose keyboard follows dialog rules (Tab between controls).
     void setDialogWindow(HWND window) { dialogWindow_ = window; }
 
 private:
     std::wstring exeName_;
-    quillet::SettingsFile settingsFile_{std::string()};
+    mutable std::optional<quillet::SettingsFile> settingsFile_;
     dpi::Fonts fonts_{11, FW_NORMAL};
     IconHandle icon_;
     HWND mainWindow_ = nullptr;

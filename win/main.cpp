@@ -2,6 +2,7 @@
 #include "win/About.h"
 #include "win/Application.h"
 #include "win/ComApartment.h"
+#include "win/DelayLoadFailure.h"
 #include "win/Send.h"
 
 #include "core/presentation/Texts.h"
@@ -9,9 +10,23 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <memory>
 #include <optional>
 
+namespace {
+
+void registerCommonControls() {
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    showDelayLoadFailures();
     // Held, never released, until the process ends; a running copy of this program or of the
     // gateway program holds the same name. Asked first: a refused start looks at nothing else
     // (not the settings' place) and makes no window.
@@ -21,13 +36,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
-    const ComApartment com;
+    std::unique_ptr<ComApartment> com;
     std::optional<TApplication> application;
     try {
         application.emplace();
         application->title = quillet::windows_text::widen(quillet::texts::programName);
         application->helpFile = quillet::windows_text::widen(quillet::texts::helpFile);
         application->createForm(Form1, *application);
+        // The icon is in the tray now. What only the other windows and the help need (COM, the
+        // common controls, Winsock) is loaded from here on, not before the icon.
+        com = std::make_unique<ComApartment>();
+        registerCommonControls();
         application->createForm(AbtForm, application->handle(), application->icon());
         application->createForm(
             SndForm, quillet::SendWindowLinks{

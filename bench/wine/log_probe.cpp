@@ -1,5 +1,6 @@
 // Reads the Send/Receive window of quillet.exe from another process in the same Wine, for
-// bench/wine_log_bench.py (the window's own controls, by their ids, as any program may):
+// bench/flood_bench.py (the window's own controls, by their ids, as any program may; the log's
+// lines are copied through the clipboard with the view's own Ctrl+A and Ctrl+C):
 //
 //   log_probe count MARK        prints how many lines of the log hold MARK
 //   log_probe wait HOST START   waits until the host box reads HOST, which the receive rules set
@@ -10,8 +11,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -28,22 +32,99 @@ HWND sendWindow() {
     return FindWindowW(L"TSndForm", L"Send/Receive Messages");
 }
 
-// A control's text; the control's thread answers between its other work, which a flood keeps busy.
-// Every question is a message the program must answer, so the probe asks seldom (every 20 ms).
+// Every question is a message the program must answer between its other work, which a flood keeps
+// busy, so the probe asks seldom (every 20 ms).
+LRESULT ask(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(control, message, wParam, lParam, SMTO_NORMAL, 60000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
 std::wstring textOf(HWND control) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length))
-        return {};
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_NORMAL, 60000, &copied);
-    text.resize(copied);
+    std::wstring text(static_cast<std::size_t>(ask(control, WM_GETTEXTLENGTH)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ask(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
+// Another program may hold the clipboard for a moment.
+bool openClipboard() {
+    for (int tries = 0; tries < 100; ++tries) {
+        if (OpenClipboard(nullptr))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+void emptyClipboard() {
+    if (openClipboard()) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+std::wstring clipboardText() {
+    std::wstring text;
+    if (!openClipboard())
+        return text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT))
+        if (const auto* place = static_cast<const wchar_t*>(GlobalLock(memory))) {
+            text = place;
+            GlobalUnlock(memory);
+        }
+    CloseClipboard();
+    return text;
+}
+
+// Keys given to the view with Ctrl held, as the user presses them. The view reads Ctrl from its
+// thread's keyboard state, which the probe shares for the while by attaching its input to it.
+class HeldControlKey final {
+public:
+    explicit HeldControlKey(HWND view) : view_(view), self_(GetCurrentThreadId()) {
+        MSG none;
+        PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE); // a thread without a queue cannot attach
+        if (!AttachThreadInput(self_, GetWindowThreadProcessId(view, nullptr), TRUE)) {
+            std::fputs("cannot share the log view's keyboard state\n", stderr);
+            std::exit(1);
+        }
+        GetKeyboardState(before_);
+        BYTE held[256];
+        std::copy(std::begin(before_), std::end(before_), held);
+        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+        SetKeyboardState(held);
+    }
+    ~HeldControlKey() {
+        SetKeyboardState(before_);
+        AttachThreadInput(self_, GetWindowThreadProcessId(view_, nullptr), FALSE);
+    }
+    HeldControlKey(const HeldControlKey&) = delete;
+    HeldControlKey& operator=(const HeldControlKey&) = delete;
+
+    void press(WPARAM key) const { ask(view_, WM_KEYDOWN, key, 1); }
+
+private:
+    HWND view_;
+    DWORD self_;
+    BYTE before_[256]{};
+};
+
+// The log's lines as the user copies them: Ctrl+A, Ctrl+C, and the clipboard, emptied first so
+// that an empty log (which copies nothing) reads as empty. The view's own copy may find the
+// clipboard held by another program and give up, so an empty read is tried again a few times.
 std::wstring logText(HWND window) {
-    return textOf(GetDlgItem(window, TSndForm::RxId));
+    HWND log = GetDlgItem(window, TSndForm::RxId);
+    std::wstring text;
+    for (int tries = 0; tries < 5 && text.empty(); ++tries) {
+        emptyClipboard();
+        {
+            const HeldControlKey control(log);
+            control.press('A');
+            control.press('C');
+        }
+        text = clipboardText();
+    }
+    return text;
 }
 
 bool hasLineStarting(const std::wstring& log, const std::wstring& start) {

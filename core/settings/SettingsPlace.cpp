@@ -44,6 +44,10 @@ SettingsFile settingsFileForProcess(std::string_view executablePath) {
     const auto writable = [&beside](const std::string& folder) {
         return folderWritable(folder) && fileReplaceable(beside);
     };
+    // The user's folder is looked up only when the file beside the executable will not do: on
+    // Windows the lookup starts COM, which the program otherwise needs long after start-up.
+    if (writable(folderOf(beside)) || fileWritable(beside))
+        return SettingsFile(beside);
     return chooseSettingsFile(executablePath, userSettingsFolderForProcess(), writable,
                               fileWritable);
 }

@@ -188,6 +188,35 @@ TEST(ApplicationObject, ShowsErrorsFromHandlersAndCreationHandlersAndCarriesOn) 
     EXPECT_EQ(form, nullptr);
 }
 
+// The program's icon reaches the display only with the windows the user sees: a hidden window
+// and the tray icon's own window carry none, and a box shown from a handler has it.
+TEST(ApplicationObject, ShownWindowsCarryTheProgramsIconAndHiddenOnesNone) {
+    TApplication application(argc, argv);
+    QWidget hidden;
+    hidden.winId();
+    QWidget trayWindow(nullptr, Qt::Window | Qt::BypassWindowManagerHint);
+    trayWindow.show();
+    QWidget shown;
+    shown.show();
+    QMessageBox* box = nullptr;
+    QTimer::singleShot(0, &application, [&] {
+        box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Quillet"), QString());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        application.terminate();
+    });
+    application.run();
+    for (QWidget* bare : {&hidden, &trayWindow})
+        EXPECT_TRUE(bare->windowIcon().isNull()) << "an icon on a window not seen";
+    ASSERT_NE(box, nullptr);
+    for (QWidget* seen : {&shown, static_cast<QWidget*>(box)}) {
+        ASSERT_TRUE(seen->testAttribute(Qt::WA_SetWindowIcon));
+        EXPECT_EQ(seen->windowIcon().availableSizes(), application.icon().availableSizes());
+    }
+    EXPECT_FALSE(application.icon().pixmap(32).isNull());
+    delete box;
+}
+
 TEST(SingleInstanceGuard, OneHolderAtATimeAndFreeAgainOnceItEnds) {
     const std::string name = "QuilletTest-" + std::to_string(::getpid());
     {

@@ -34,12 +34,28 @@ TEST(AboutWindow, EveryTextFitsItsBoxAtTheDesktopsFonts) {
     for (const QString& family : desktopFamilies()) {
         QApplication::setFont(QFont(family));
         TAbtForm about;
+        about.show();
         EXPECT_EQ(about.size(), QSize(459, 148));
         for (const char* name : {"Label1", "Label2", "Label3"})
             expectFits(control<QLabel>(&about, name), family);
         EXPECT_EQ(control<QLabel>(&about, "Label2")->text(), QStringLiteral("Quillet"));
     }
     QApplication::setFont(original);
+}
+
+// Laying out the notices loads the desktop's fonts, which start-up need not wait for: the
+// window makes its controls when it is first shown, once.
+TEST(AboutWindow, MakesItsControlsWhenFirstShown) {
+    TAbtForm about;
+    EXPECT_TRUE(about.findChildren<QWidget*>().isEmpty());
+    about.show();
+    const auto controls = about.findChildren<QWidget*>();
+    EXPECT_EQ(controls.size(), 4);
+    for (const QWidget* control : controls)
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    about.hide();
+    about.show();
+    EXPECT_EQ(about.findChildren<QWidget*>(), controls);
 }
 
 } // namespace

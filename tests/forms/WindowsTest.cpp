@@ -379,6 +379,7 @@ Spoken spoken(QObject* object) {
 
 TEST_F(Windows, ScreenReadersHearEachControlByWhatItIsAndHoldsTheTextAsItsValue) {
     start();
+    Form1->Presenter.About1Click();
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
     // An empty text: nothing leaves, so nothing comes back to change the status.
     SndForm->SndBtnClick();
