@@ -27,6 +27,9 @@ LogView::LogView(const quillet::ReceivedLog& log, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
+    // The sideways range follows the lines in view; a bar that came and went with it would change
+    // which lines are in view, and the two would chase each other for ever.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     measureMetrics();
     layOut();
 }

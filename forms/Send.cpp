@@ -42,8 +42,8 @@ quillet::SendWindowLinks sendWindowLinks(FormsApplication& application,
 }
 
 TSndForm::TSndForm(quillet::SendWindowLinks links)
-    : presenter_(*this, std::move(links), quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage()),
-                 std::make_shared<LocaleCollation>()) {
+    : Presenter(*this, std::move(links), quillet::makeAnsiCodePage(quillet::desktopAnsiCodePage()),
+                std::make_shared<LocaleCollation>()) {
     setWindowTitle(QStringLiteral("Send/Receive Messages"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -58,7 +58,7 @@ TSndForm::~TSndForm() = default;
 // Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
     installAccessibleControls();
-    Rx = new LogView(presenter_.log(), this);
+    Rx = new LogView(Presenter.log(), this);
     Rx->setObjectName(QStringLiteral("Rx"));
     Rx->setFocusPolicy(Qt::ClickFocus);
     Rx->setToolTip(QStringLiteral("Received messages"));
@@ -92,7 +92,7 @@ void TSndForm::createControls() {
     SndBtn->setObjectName(QStringLiteral("SndBtn"));
     SndBtn->setToolTip(QStringLiteral("Right click to edit"));
     SndBtn->setAutoDefault(false);
-    connect(SndBtn, &QPushButton::clicked, this, &TSndForm::SndBtnClick);
+    connect(SndBtn, &QPushButton::clicked, this, [this] { Presenter.SndBtnClick(); });
 
     createEditMenu();
     createAccessKeys();
@@ -105,22 +105,24 @@ void TSndForm::createControls() {
 void TSndForm::createEditMenu() {
     EditPopup1 = new QMenu(this);
     EditPopup1->setObjectName(QStringLiteral("EditPopup1"));
-    addMenuItem(EditPopup1, "AddHost1", "Add Host", this, &TSndForm::AddHost1Click);
-    addMenuItem(EditPopup1, "RemoveHost1", "Remove Host", this, &TSndForm::RemoveHost1Click);
-    SortHosts1 =
-        addMenuItem(EditPopup1, "SortHosts1", "Sort Hosts", this, &TSndForm::SortHosts1Click);
+    addMenuItem(EditPopup1, "AddHost1", "Add Host", this, [this] { Presenter.AddHost1Click(); });
+    addMenuItem(EditPopup1, "RemoveHost1", "Remove Host", this,
+                [this] { Presenter.RemoveHost1Click(); });
+    SortHosts1 = addMenuItem(EditPopup1, "SortHosts1", "Sort Hosts", this,
+                             [this] { Presenter.SortHosts1Click(); });
     EditPopup1->addSeparator();
-    addMenuItem(EditPopup1, "AddMessage1", "Add Message", this, &TSndForm::AddMessage1Click);
+    addMenuItem(EditPopup1, "AddMessage1", "Add Message", this,
+                [this] { Presenter.AddMessage1Click(); });
     addMenuItem(EditPopup1, "RemoveMessage1", "Remove Message", this,
-                &TSndForm::RemoveMessage1Click);
+                [this] { Presenter.RemoveMessage1Click(); });
     SortMessages1 = addMenuItem(EditPopup1, "SortMessages1", "Sort Messages", this,
-                                &TSndForm::SortMessages1Click);
+                                [this] { Presenter.SortMessages1Click(); });
     EditPopup1->addSeparator();
     addMenuItem(EditPopup1, "Clearreceived1", "Clear Received", this,
-                &TSndForm::Clearreceived1Click);
+                [this] { Presenter.Clearreceived1Click(); });
     SortHosts1->setCheckable(true);
     SortMessages1->setCheckable(true);
-    connect(EditPopup1, &QMenu::aboutToShow, this, &TSndForm::EditPopup1Popup);
+    connect(EditPopup1, &QMenu::aboutToShow, this, [this] { Presenter.EditPopup1Popup(); });
 
     SndBtn->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SndBtn, &QWidget::customContextMenuRequested, this,
@@ -140,15 +142,6 @@ void TSndForm::createAccessKeys() {
         connect(accessKey, &QShortcut::activated, target,
                 [target] { target->setFocus(Qt::ShortcutFocusReason); });
     }
-}
-
-// The item has inverted its own check mark by now; the list takes the new mark as its flag.
-void TSndForm::SortHosts1Click() {
-    presenter_.setSorted(Box::Host, SortHosts1->isChecked());
-}
-
-void TSndForm::SortMessages1Click() {
-    presenter_.setSorted(Box::Message, SortMessages1->isChecked());
 }
 
 void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
@@ -209,7 +202,7 @@ bool TSndForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == Msg || watched == Msg->lineEdit())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SndBtnClick();
+            Presenter.SndBtnClick();
             return true;
         }
     }

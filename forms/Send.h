@@ -28,29 +28,16 @@ public:
     ~TSndForm() override;
 
     // Run once by the application right after construction.
-    void FormCreate() { presenter_.create(); }
-    void FormClose() { presenter_.close(); }
+    void FormCreate() { Presenter.create(); }
+    void FormClose() { Presenter.close(); }
 
     void SendText(const std::string& text, const std::string& host) override {
-        presenter_.SendText(text, host);
+        Presenter.SendText(text, host);
     }
-    void showAndBringToFront() { presenter_.showAndBringToFront(); }
+    void showAndBringToFront() { Presenter.showAndBringToFront(); }
 
-    void SndBtnClick() { presenter_.sendClick(); }
-    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
-        presenter_.datagramReceived(datagram);
-    }
-    void EditPopup1Popup() { presenter_.editMenuOpening(); }
-    void AddHost1Click() { presenter_.addItem(Box::Host); }
-    void RemoveHost1Click() { presenter_.removeItem(Box::Host); }
-    void SortHosts1Click();
-    void AddMessage1Click() { presenter_.addItem(Box::Message); }
-    void RemoveMessage1Click() { presenter_.removeItem(Box::Message); }
-    void SortMessages1Click();
-    void Clearreceived1Click() { presenter_.clearReceived(); }
-
-    bool listening() const { return presenter_.listening(); }
-    int port() const { return presenter_.port(); }
+    bool listening() const { return Presenter.listening(); }
+    int port() const { return Presenter.port(); }
 
     // SendView
     std::string boxText(Box box) const override;
@@ -92,7 +79,10 @@ private:
 
     // Outer size from the settings file, applied again once the window manager's frame is known.
     std::optional<QSize> wantedOuterSize_;
-    quillet::SendPresenter presenter_;
+
+public:
+    // The window's rules, with its handlers (SndBtnClick, AddHost1Click, ...) under their names.
+    quillet::SendPresenter Presenter;
 };
 
 // What the window takes from the application object, with its gateway link and Receive flag.

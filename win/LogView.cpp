@@ -114,7 +114,11 @@ void LogView::updateScrollBars() {
     vertical.nPos = static_cast<int>(position_.top());
     SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
 
+    // The sideways bar stays, disabled when nothing is wider than the view: one that came and went
+    // with the lines in view would change which lines are in view, and the two would chase each
+    // other.
     SCROLLINFO horizontal = vertical;
+    horizontal.fMask |= SIF_DISABLENOSCROLL;
     horizontal.nMax = std::max(contentWidth - 1, 0);
     horizontal.nPage = static_cast<UINT>(std::max<LONG>(client_.cx, 0));
     horizontal.nPos = left_;

@@ -27,34 +27,27 @@ constexpr UINT_PTR msgEditSubclass = 1;
 // does nothing.
 struct Command {
     UINT id;
-    void (TSndForm::*run)();
+    void (quillet::SendPresenter::*run)();
 };
 constexpr Command commands[] = {
-    {TSndForm::SndBtnId, &TSndForm::SndBtnClick},
-    {TSndForm::AddHost1Id, &TSndForm::AddHost1Click},
-    {TSndForm::RemoveHost1Id, &TSndForm::RemoveHost1Click},
-    {TSndForm::SortHosts1Id, &TSndForm::SortHosts1Click},
-    {TSndForm::AddMessage1Id, &TSndForm::AddMessage1Click},
-    {TSndForm::RemoveMessage1Id, &TSndForm::RemoveMessage1Click},
-    {TSndForm::SortMessages1Id, &TSndForm::SortMessages1Click},
-    {TSndForm::Clearreceived1Id, &TSndForm::Clearreceived1Click},
+    {TSndForm::SndBtnId, &quillet::SendPresenter::SndBtnClick},
+    {TSndForm::AddHost1Id, &quillet::SendPresenter::AddHost1Click},
+    {TSndForm::RemoveHost1Id, &quillet::SendPresenter::RemoveHost1Click},
+    {TSndForm::SortHosts1Id, &quillet::SendPresenter::SortHosts1Click},
+    {TSndForm::AddMessage1Id, &quillet::SendPresenter::AddMessage1Click},
+    {TSndForm::RemoveMessage1Id, &quillet::SendPresenter::RemoveMessage1Click},
+    {TSndForm::SortMessages1Id, &quillet::SendPresenter::SortMessages1Click},
+    {TSndForm::Clearreceived1Id, &quillet::SendPresenter::Clearreceived1Click},
 };
 
 void checkItem(HMENU menu, UINT id, bool checked) {
     CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
-
-// Inverts the item's check mark and answers the new one.
-bool toggleCheck(HMENU menu, UINT id) {
-    const bool checked = !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED);
-    checkItem(menu, id, checked);
-    return checked;
-}
 } // namespace
 
 TSndForm::TSndForm(quillet::SendWindowLinks links)
-    : presenter_(*this, std::move(links), quillet::makeAnsiCodePage(static_cast<int>(::GetACP())),
-                 userLocaleCollation()) {
+    : Presenter(*this, std::move(links), quillet::makeAnsiCodePage(static_cast<int>(::GetACP())),
+                userLocaleCollation()) {
     SndForm = this;
     createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
@@ -73,7 +66,7 @@ TSndForm::~TSndForm() {
 
 void TSndForm::createControls() {
     logView_ = std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())),
-                                         presenter_.log());
+                                         Presenter.log());
     Rx = logView_->handle();
     StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
                               StatusBarId);
@@ -151,17 +144,9 @@ void TSndForm::createHints() {
 
 void TSndForm::MsgKeyPress(wchar_t& key) {
     if (key == L'\r') {
-        SndBtnClick();
+        Presenter.SndBtnClick();
         key = 0;
     }
-}
-
-void TSndForm::SortHosts1Click() {
-    presenter_.setSorted(Box::Host, toggleCheck(EditPopup1, SortHosts1Id));
-}
-
-void TSndForm::SortMessages1Click() {
-    presenter_.setSorted(Box::Message, toggleCheck(EditPopup1, SortMessages1Id));
 }
 
 void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
@@ -298,7 +283,7 @@ void TSndForm::onCommand(HWND, int id, HWND control, UINT notification) {
         return;
     for (const Command& command : commands)
         if (command.id == static_cast<UINT>(id))
-            return (this->*command.run)();
+            return (Presenter.*command.run)();
 }
 
 bool TSndForm::contextMenu(HWND window, LPARAM lParam) {
@@ -310,7 +295,7 @@ bool TSndForm::contextMenu(HWND window, LPARAM lParam) {
         GetWindowRect(SndBtn, &button);
         at = {button.left, button.bottom};
     }
-    EditPopup1Popup();
+    Presenter.EditPopup1Popup();
     TrackPopupMenu(EditPopup1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
     return true;
 }

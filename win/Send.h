@@ -20,27 +20,15 @@ public:
     explicit TSndForm(quillet::SendWindowLinks links);
     ~TSndForm() override;
 
-    void FormCreate() { presenter_.create(); }
-    void FormClose() { presenter_.close(); }
+    void FormCreate() { Presenter.create(); }
+    void FormClose() { Presenter.close(); }
     void SendText(const std::string& text, const std::string& host) override {
-        presenter_.SendText(text, host);
+        Presenter.SendText(text, host);
     }
-    void showAndBringToFront() { presenter_.showAndBringToFront(); }
+    void showAndBringToFront() { Presenter.showAndBringToFront(); }
 
-    void SndBtnClick() { presenter_.sendClick(); }
     // Enter sends, and the key becomes 0 so that the box never sees it.
     void MsgKeyPress(wchar_t& key);
-    void IdUDPServer1UDPRead(const quillet::ReceivedDatagram& datagram) {
-        presenter_.datagramReceived(datagram);
-    }
-    void EditPopup1Popup() { presenter_.editMenuOpening(); }
-    void AddHost1Click() { presenter_.addItem(Box::Host); }
-    void RemoveHost1Click() { presenter_.removeItem(Box::Host); }
-    void SortHosts1Click();
-    void AddMessage1Click() { presenter_.addItem(Box::Message); }
-    void RemoveMessage1Click() { presenter_.removeItem(Box::Message); }
-    void SortMessages1Click();
-    void Clearreceived1Click() { presenter_.clearReceived(); }
 
     // SendView; the place is in screen pixels, the size in pixels at 96 pixels per inch.
     std::string boxText(Box box) const override;
@@ -116,7 +104,10 @@ private:
     // timer.
     std::deque<std::function<void()>> queuedCalls_;
     std::function<void()> delayedCall_;
-    quillet::SendPresenter presenter_;
+
+public:
+    // The window's rules, with its handlers (SndBtnClick, AddHost1Click, ...) under their names.
+    quillet::SendPresenter Presenter;
 };
 
 extern TSndForm* SndForm;

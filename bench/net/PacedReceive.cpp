@@ -143,7 +143,7 @@ int socat(const PacedPlan& plan, std::uint16_t port, int rate, std::pair<int, do
 }
 
 int programReceivePath(const PacedPlan& plan, int rate, std::pair<int, double>& offer) {
-    SndForm->Clearreceived1Click();
+    SndForm->Presenter.Clearreceived1Click();
     const LogView* log = SndForm->findChild<LogView*>(QStringLiteral("Rx"));
     NumberedLines lines(log, QLatin1String(": paced "));
     auto last = Clock::now();

@@ -145,7 +145,7 @@ LogView* logView() {
 
 // Runs the event loop until no new line has come to the log for a while.
 Result programReceivePath(const char* name, std::uint16_t port, int count) {
-    SndForm->Clearreceived1Click();
+    SndForm->Presenter.Clearreceived1Click();
     NumberedLines lines(logView(), QLatin1String(": datagram "));
     auto last = Clock::now();
     const auto start = Clock::now();
@@ -231,7 +231,7 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
 }
 
 Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress) {
-    SndForm->Clearreceived1Click();
+    SndForm->Presenter.Clearreceived1Click();
     std::vector<double> micros;
     LogView* log = logView();
     std::size_t seen = 0;

@@ -17,7 +17,8 @@ SendPresenter::SendPresenter(SendView& view, SendWindowLinks links,
       receiveErrors_([this](std::function<void()> call) { view_.post(std::move(call)); },
                      std::move(links.showError)),
       server_(
-          links.handOver, [this](const ReceivedDatagram& datagram) { datagramReceived(datagram); },
+          links.handOver,
+          [this](const ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
           [this](std::exception_ptr error) { receiveErrors_.report(error); }) {}
 
 // The server stops first (it is the last member): no datagram reaches a window half torn down.
@@ -41,11 +42,11 @@ void SendPresenter::close() {
                          settingsOf(view_.outerPlace(), client_.port(), hosts_, messages_));
 }
 
-void SendPresenter::sendClick() {
+void SendPresenter::SndBtnClick() {
     exchange_.sendButtonClick();
 }
 
-void SendPresenter::datagramReceived(const ReceivedDatagram& datagram) {
+void SendPresenter::IdUDPServer1UDPRead(const ReceivedDatagram& datagram) {
     exchange_.datagramReceived(datagram);
 }
 
@@ -54,7 +55,7 @@ void SendPresenter::SendText(const std::string& text, const std::string& host) {
 }
 
 // The settings file may have set the flags since the menu last showed.
-void SendPresenter::editMenuOpening() {
+void SendPresenter::EditPopup1Popup() {
     view_.showSortMarks(hosts_.sorted(), messages_.sorted());
 }
 
@@ -73,7 +74,12 @@ void SendPresenter::setSorted(Box box, bool sorted) {
     showItems(box);
 }
 
-void SendPresenter::clearReceived() {
+void SendPresenter::toggleSorted(Box box) {
+    setSorted(box, !listOf(box).sorted());
+    EditPopup1Popup();
+}
+
+void SendPresenter::Clearreceived1Click() {
     log_.clear();
     view_.clearLog();
 }

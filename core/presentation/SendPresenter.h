@@ -55,16 +55,23 @@ public:
     // Saves the window's settings; a save that fails throws.
     void close();
 
-    void sendClick();
-    void datagramReceived(const ReceivedDatagram& datagram);
-
+    // The window's handlers, for both systems' windows.
+    void SndBtnClick();
+    void IdUDPServer1UDPRead(const ReceivedDatagram& datagram);
     // The edit menu is about to open: its check marks follow the lists' flags.
-    void editMenuOpening();
+    void EditPopup1Popup();
+    void AddHost1Click() { addItem(Box::Host); }
+    void RemoveHost1Click() { removeItem(Box::Host); }
+    // A Sort item inverts its list's flag, and its check mark follows.
+    void SortHosts1Click() { toggleSorted(Box::Host); }
+    void AddMessage1Click() { addItem(Box::Message); }
+    void RemoveMessage1Click() { removeItem(Box::Message); }
+    void SortMessages1Click() { toggleSorted(Box::Message); }
+    void Clearreceived1Click();
+
     void addItem(Box box);    // the box's text, unless empty or held already
     void removeItem(Box box); // the first item equal to the box's text
-    // `sorted`: the Sort item's check mark after its click inverted it.
     void setSorted(Box box, bool sorted);
-    void clearReceived();
 
     // Brings the controls up to date with what the message logic changed, or waits a little
     // when many lines arrive at once.
@@ -94,6 +101,7 @@ public:
 private:
     TextList& listOf(Box box) { return box == Box::Host ? hosts_ : messages_; }
     void showItems(Box box);
+    void toggleSorted(Box box);
     void scheduleRefresh(bool needed);
 
     SendView& view_;

@@ -37,7 +37,7 @@ protected:
     }
 
     void receive(const char* sender, const std::string& text) {
-        window.IdUDPServer1UDPRead(
+        window.Presenter.IdUDPServer1UDPRead(
             {text, false, *quillet::Ipv4Address::parseDotted(sender), 40000});
     }
     // Lets the window take what it was handed so far, as a busy event loop would.

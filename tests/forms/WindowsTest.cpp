@@ -114,7 +114,7 @@ TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
     control<QComboBox>(SndForm, "ToHost")
         ->setEditText(QStringLiteral("no such host")); // refused without a lookup
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("kept"));
-    EXPECT_THROW(SndForm->SndBtnClick(), std::exception);
+    EXPECT_THROW(SndForm->Presenter.SndBtnClick(), std::exception);
     EXPECT_EQ(control<QComboBox>(SndForm, "Msg")->currentText(), QStringLiteral("kept"));
     EXPECT_EQ(control<QStatusBar>(SndForm, "StatusBar")->currentMessage(), QString());
 }
@@ -218,11 +218,11 @@ TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
 
     EXPECT_FALSE(control<QAction>(SndForm, "SortHosts1")->isChecked())
         << "the marks follow at the first opening";
-    SndForm->EditPopup1Popup();
+    SndForm->Presenter.EditPopup1Popup();
     EXPECT_TRUE(control<QAction>(SndForm, "SortHosts1")->isChecked());
     EXPECT_FALSE(control<QAction>(SndForm, "SortMessages1")->isChecked());
     control<QAction>(SndForm, "SortHosts1")->trigger();
-    SndForm->EditPopup1Popup();
+    SndForm->Presenter.EditPopup1Popup();
     EXPECT_FALSE(control<QAction>(SndForm, "SortHosts1")->isChecked());
 }
 
@@ -275,7 +275,7 @@ TEST_F(Windows, ReceivedTextsShowAsTheirSendersWroteThemAndTypedTextLeavesAsUtf8
                       "127.0.0.1");
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("Café, Привет typed"));
-    SndForm->SndBtnClick();
+    SndForm->Presenter.SndBtnClick();
     ASSERT_TRUE(logHolds(QStringLiteral("typed")));
     EXPECT_EQ(control<LogView>(SndForm, "Rx")->text(),
               QStringLiteral("127.0.0.1: Привет 1251\n"
@@ -382,7 +382,7 @@ TEST_F(Windows, ScreenReadersHearEachControlByWhatItIsAndHoldsTheTextAsItsValue)
     Form1->Presenter.About1Click();
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
     // An empty text: nothing leaves, so nothing comes back to change the status.
-    SndForm->SndBtnClick();
+    SndForm->Presenter.SndBtnClick();
     ASSERT_TRUE(waitUntil(
         [] { return !control<QStatusBar>(SndForm, "StatusBar")->currentMessage().isEmpty(); }));
     const struct {

@@ -98,7 +98,7 @@ protected:
                                      "[MsgBox]\r\nPort=" + std::to_string(port) + "\r\n" + more);
     }
     void receive(const char* sender, std::string text) {
-        presenter.datagramReceived(
+        presenter.IdUDPServer1UDPRead(
             {std::move(text), false, *quillet::Ipv4Address::parseDotted(sender), 40000});
     }
     // Runs the listener's hand-overs until `done` holds, or five seconds pass.
@@ -181,18 +181,20 @@ TEST_F(Presenter, AddAndRemoveWorkOnTheBoxTheyNameAndLeaveItsText) {
     }
 }
 
-TEST_F(Presenter, SortTakesTheMarkAndTheMenuShowsTheListsFlags) {
+TEST_F(Presenter, SortInvertsTheListsFlagAndTheMenuShowsTheFlags) {
     for (const char* host : {"b", "a"}) {
         view.text[Box::Host] = host;
         presenter.addItem(Box::Host);
     }
-    presenter.editMenuOpening();
+    presenter.EditPopup1Popup();
     EXPECT_EQ(view.sortMarks, std::pair(false, false));
-    presenter.setSorted(Box::Host, true);
+    presenter.SortHosts1Click();
     EXPECT_EQ(view.items[Box::Host], (Items{"a", "b"}));
-    presenter.editMenuOpening();
-    EXPECT_EQ(view.sortMarks, std::pair(true, false));
-    presenter.setSorted(Box::Host, false);
+    EXPECT_EQ(view.sortMarks, std::pair(true, false)) << "the mark follows at once";
+    presenter.SortMessages1Click();
+    EXPECT_EQ(view.sortMarks, std::pair(true, true));
+    presenter.SortHosts1Click();
+    EXPECT_EQ(view.sortMarks, std::pair(false, true));
     view.text[Box::Host] = "0";
     presenter.addItem(Box::Host);
     EXPECT_EQ(view.items[Box::Host], (Items{"a", "b", "0"})) << "unsorted again: added at the end";
@@ -222,7 +224,7 @@ TEST_F(Presenter, ABurstOfMessagesReachesTheControlsInOneRefresh) {
 TEST_F(Presenter, ClearReceivedEmptiesTheLogAndWhatShowsOfIt) {
     receive("10.0.0.1", "old");
     view.runPosted();
-    presenter.clearReceived();
+    presenter.Clearreceived1Click();
     EXPECT_TRUE(view.log.empty());
     EXPECT_EQ(presenter.log().shownLines(), 0u);
     receive("10.0.0.1", "new");
@@ -235,7 +237,7 @@ TEST_F(Presenter, SendGoesToTheHostBoxAndArrivesAtTheWindowsOwnServer) {
     presenter.create();
     view.text[Box::Host] = "127.0.0.1";
     view.text[Box::Message] = "hello";
-    presenter.sendClick();
+    presenter.SndBtnClick();
     EXPECT_EQ(view.text[Box::Message], "");
     view.runPosted();
     EXPECT_EQ(view.status, "Message Sent");
