@@ -45,15 +45,16 @@ void checkItem(HMENU menu, UINT id, bool checked) {
 }
 } // namespace
 
-TSndForm::TSndForm(quillet::SendWindowLinks links)
-    : Presenter(*this, std::move(links), quillet::makeAnsiCodePage(static_cast<int>(::GetACP())),
+TSndForm::TSndForm(quillet::SendWindowLinks links, TApplication& application)
+    : application_(application),
+      Presenter(*this, std::move(links), quillet::makeAnsiCodePage(static_cast<int>(::GetACP())),
                 userLocaleCollation()) {
     SndForm = this;
     createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
-                 Application->handle(), Application->icon());
+                 application_.handle(), application_.icon());
     createControls();
-    Application->setDialogWindow(handle());
+    application_.setDialogWindow(handle());
 }
 
 // The presenter, and with it the server, goes only after the controls; the main thread, busy
@@ -61,21 +62,21 @@ TSndForm::TSndForm(quillet::SendWindowLinks links)
 TSndForm::~TSndForm() {
     logView_.reset();
     destroyHandle();
-    DestroyMenu(EditPopup1);
 }
 
 void TSndForm::createControls() {
-    logView_ = std::make_unique<LogView>(handle(), RxId, Application->font(dpi::of(handle())),
-                                         Presenter.log());
+    HFONT font = application_.font(dpi::of(handle()));
+    logView_ = std::make_unique<LogView>(handle(), RxId, font, Presenter.log());
     Rx = logView_->handle();
-    StatusBar = createControl(handle(), STATUSCLASSNAMEW, nullptr, CCS_NOPARENTALIGN | CCS_NORESIZE,
-                              StatusBarId);
+    StatusBar = createControl(handle(), font, STATUSCLASSNAMEW, nullptr,
+                              CCS_NOPARENTALIGN | CCS_NORESIZE, StatusBarId);
     SendMessageW(StatusBar, SB_SIMPLE, TRUE, 0);
-    Bevel1 = createControl(handle(), L"STATIC", nullptr, SS_ETCHEDHORZ, 0);
+    Bevel1 = createControl(handle(), font, L"STATIC", nullptr, SS_ETCHEDHORZ, 0);
     const DWORD boxStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-    ToHost = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, ToHostId);
-    Msg = createControl(handle(), L"COMBOBOX", nullptr, boxStyle, MsgId);
-    SndBtn = createControl(handle(), L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
+    ToHost = createControl(handle(), font, L"COMBOBOX", nullptr, boxStyle, ToHostId);
+    Msg = createControl(handle(), font, L"COMBOBOX", nullptr, boxStyle, MsgId);
+    SndBtn =
+        createControl(handle(), font, L"BUTTON", L"&Send", WS_TABSTOP | BS_PUSHBUTTON, SndBtnId);
     // The tab order is the windows' order among the stops: SndBtn, ToHost, Msg. Each box and the
     // log follows a label of no size: a screen reader names the control after it, and its access
     // key (Alt+H, Alt+M) moves to the control.
@@ -84,7 +85,7 @@ void TSndForm::createControls() {
          {std::pair{SndBtn, L""}, std::pair{ToHost, L"&Host:"}, std::pair{Msg, L"&Message:"},
           std::pair{Rx, L"Received messages"}}) {
         if (*label) {
-            HWND name = createControl(handle(), L"STATIC", label, SS_LEFT, 0);
+            HWND name = createControl(handle(), font, L"STATIC", label, SS_LEFT, 0);
             SetWindowPos(name, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             previous = name;
         }
@@ -105,16 +106,16 @@ void TSndForm::createControls() {
 }
 
 void TSndForm::createEditMenu() {
-    EditPopup1 = CreatePopupMenu();
-    AppendMenuW(EditPopup1, MF_STRING, AddHost1Id, L"Add Host");
-    AppendMenuW(EditPopup1, MF_STRING, RemoveHost1Id, L"Remove Host");
-    AppendMenuW(EditPopup1, MF_STRING, SortHosts1Id, L"Sort Hosts");
-    AppendMenuW(EditPopup1, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(EditPopup1, MF_STRING, AddMessage1Id, L"Add Message");
-    AppendMenuW(EditPopup1, MF_STRING, RemoveMessage1Id, L"Remove Message");
-    AppendMenuW(EditPopup1, MF_STRING, SortMessages1Id, L"Sort Messages");
-    AppendMenuW(EditPopup1, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(EditPopup1, MF_STRING, Clearreceived1Id, L"Clear Received");
+    EditPopup1.reset(CreatePopupMenu());
+    AppendMenuW(EditPopup1.get(), MF_STRING, AddHost1Id, L"Add Host");
+    AppendMenuW(EditPopup1.get(), MF_STRING, RemoveHost1Id, L"Remove Host");
+    AppendMenuW(EditPopup1.get(), MF_STRING, SortHosts1Id, L"Sort Hosts");
+    AppendMenuW(EditPopup1.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(EditPopup1.get(), MF_STRING, AddMessage1Id, L"Add Message");
+    AppendMenuW(EditPopup1.get(), MF_STRING, RemoveMessage1Id, L"Remove Message");
+    AppendMenuW(EditPopup1.get(), MF_STRING, SortMessages1Id, L"Sort Messages");
+    AppendMenuW(EditPopup1.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(EditPopup1.get(), MF_STRING, Clearreceived1Id, L"Clear Received");
 }
 
 // Hints show when the mouse rests on a control, the edit parts of the boxes included.
@@ -150,8 +151,8 @@ void TSndForm::MsgKeyPress(wchar_t& key) {
 }
 
 void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
-    checkItem(EditPopup1, SortHosts1Id, hostsSorted);
-    checkItem(EditPopup1, SortMessages1Id, messagesSorted);
+    checkItem(EditPopup1.get(), SortHosts1Id, hostsSorted);
+    checkItem(EditPopup1.get(), SortMessages1Id, messagesSorted);
 }
 
 std::string TSndForm::boxText(Box which) const {
@@ -182,7 +183,7 @@ void TSndForm::showStatusText(const std::string& text) {
 void TSndForm::bringUp() {
     ShowWindow(handle(), SW_SHOW);
     SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Application->bringToFront(handle());
+    application_.bringToFront(handle());
 }
 
 void TSndForm::post(std::function<void()> call) {
@@ -267,7 +268,7 @@ void TSndForm::layOutControls() {
 
 // The system suggests the place and size at the new density; the controls follow in WM_SIZE.
 void TSndForm::densityChanged(UINT density, LPARAM suggested) {
-    dpi::setChildrenFont(handle(), Application->font(density));
+    dpi::setChildrenFont(handle(), application_.font(density));
     dpi::takeSuggestedRect(handle(), suggested);
     layOutControls();
 }
@@ -296,7 +297,8 @@ bool TSndForm::contextMenu(HWND window, LPARAM lParam) {
         at = {button.left, button.bottom};
     }
     Presenter.EditPopup1Popup();
-    TrackPopupMenu(EditPopup1, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
+    TrackPopupMenu(EditPopup1.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(),
+                   nullptr);
     return true;
 }
 
@@ -378,7 +380,7 @@ LRESULT CALLBACK TSndForm::msgEditRoutine(HWND edit, UINT message, WPARAM wParam
         try {
             form->MsgKeyPress(key);
         } catch (...) {
-            Application->showException(std::current_exception());
+            form->application_.showException(std::current_exception());
             return 0; // the key went to the handler that failed
         }
         if (key == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/GdiHandles.h"
 #include "win/LogView.h"
 #include "win/Window.h"
 
@@ -13,11 +14,13 @@
 #include <memory>
 #include <string>
 
+class TApplication;
+
 // The Send/Receive window: sends a typed text to a typed host and logs what arrives. Its rules are
 // the presenter's; the window draws them.
 class TSndForm final : public WinControl, public quillet::SendView, public quillet::TextSender {
 public:
-    explicit TSndForm(quillet::SendWindowLinks links);
+    TSndForm(quillet::SendWindowLinks links, TApplication& application);
     ~TSndForm() override;
 
     void FormCreate() { Presenter.create(); }
@@ -60,18 +63,18 @@ public:
         StatusBarId,
     };
 
+protected:
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
     HWND Rx = nullptr;
     HWND StatusBar = nullptr;
     HWND Bevel1 = nullptr;
     HWND ToHost = nullptr;
     HWND Msg = nullptr;
     HWND SndBtn = nullptr;
-    HMENU EditPopup1 = nullptr;
+    MenuHandle EditPopup1;
 
-protected:
-    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
     void createControls();
     void createEditMenu();
     void createHints();
@@ -96,6 +99,7 @@ private:
     static LRESULT CALLBACK msgEditRoutine(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR data);
 
+    TApplication& application_;
     HWND hints_ = nullptr;
     std::unique_ptr<LogView> logView_;
     // The control that had the keyboard when the window was last deactivated.

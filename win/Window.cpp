@@ -82,9 +82,9 @@ HWND createChild(HWND parent, const wchar_t* className, const wchar_t* text, DWO
     return control;
 }
 
-HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                   DWORD exStyle) {
+HWND createControl(HWND parent, HFONT font, const wchar_t* className, const wchar_t* text,
+                   DWORD style, int id, DWORD exStyle) {
     HWND control = createChild(parent, className, text, style, id, exStyle);
-    SetWindowFont(control, Application->font(dpi::of(parent)), FALSE);
+    SetWindowFont(control, font, FALSE);
     return control;
 }

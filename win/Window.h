@@ -41,6 +41,6 @@ private:
 // A child control of the given system class, in the system's font.
 HWND createChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                  DWORD exStyle = 0);
-// The same in the program's font.
-HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                   DWORD exStyle = 0);
+// The same in the given font.
+HWND createControl(HWND parent, HFONT font, const wchar_t* className, const wchar_t* text,
+                   DWORD style, int id, DWORD exStyle = 0);

@@ -49,10 +49,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         registerCommonControls();
         application->createForm(AbtForm, application->handle(), application->icon());
         application->createForm(
-            SndForm, quillet::SendWindowLinks{
-                         application->settingsFile(), application->mainThreadHandOver(),
-                         Form1->Link, [] { return Form1->receiveFlag(); },
-                         [](std::exception_ptr error) { Application->showException(error); }});
+            SndForm,
+            quillet::SendWindowLinks{
+                application->settingsFile(), application->mainThreadHandOver(), Form1->Link,
+                [] { return Form1->receiveFlag(); },
+                [](std::exception_ptr error) { Application->showException(error); }},
+            *application);
         application->showMainForm = false;
         application->run();
     } catch (...) {
