@@ -19,6 +19,16 @@ struct UdpServer::Shared {
     std::uint64_t handledBatches = 0;
     ReadHandler onRead;
     ErrorHandler onError;
+    BatchHandler onBatchHandled;
+
+    // Runs `handler`, handing what it throws to the error handler.
+    template <typename Handler> void guarded(const Handler& handler) {
+        try {
+            handler();
+        } catch (...) {
+            onError(std::current_exception());
+        }
+    }
 
     bool isClosed() {
         std::lock_guard lock(mutex);
@@ -53,12 +63,10 @@ private:
             for (const auto& datagram : batch) {
                 if (shared->isClosed())
                     return;
-                try {
-                    shared->onRead(datagram);
-                } catch (...) {
-                    shared->onError(std::current_exception());
-                }
+                shared->guarded([&] { shared->onRead(datagram); });
             }
+            if (shared->onBatchHandled && !shared->isClosed())
+                shared->guarded(shared->onBatchHandled);
             {
                 std::lock_guard lock(shared->mutex);
                 shared->handledBatches = ticket;
@@ -77,8 +85,10 @@ private:
     std::uint64_t posted_ = 0;
 };
 
-UdpServer::UdpServer(HandOver& handOver, ReadHandler onRead, ErrorHandler onError)
-    : handOver_(handOver), onRead_(std::move(onRead)), onError_(std::move(onError)) {}
+UdpServer::UdpServer(HandOver& handOver, ReadHandler onRead, ErrorHandler onError,
+                     BatchHandler onBatchHandled)
+    : handOver_(handOver), onRead_(std::move(onRead)), onError_(std::move(onError)),
+      onBatchHandled_(std::move(onBatchHandled)) {}
 
 UdpServer::~UdpServer() {
     close();
@@ -99,6 +109,7 @@ void UdpServer::open() {
     auto shared = std::make_shared<Shared>();
     shared->onRead = onRead_;
     shared->onError = onError_;
+    shared->onBatchHandled = onBatchHandled_;
     auto listener = std::make_unique<Listener>(*watch, handOver_, shared);
     listener_ = std::thread([listener = std::move(listener)] { listener->run(); });
     socket_ = std::move(socket);

@@ -21,7 +21,9 @@ namespace quillet {
 // the main thread as one batch; it reads again only once the main thread has handled the whole
 // batch, one datagram at a time in arrival order. So the main thread sees exactly the order and
 // pacing of a listener that handed over one datagram at a time, at a fraction of the cost per
-// datagram.
+// datagram. After the batch's last datagram the batch handler runs, still before the listener
+// goes on: the owner can show a whole batch at once without waiting for another turn of the
+// event loop.
 class UdpServer final {
 public:
     static constexpr std::size_t bufferSize = DatagramWatch::bufferSize;
@@ -34,8 +36,10 @@ public:
     using ReadHandler = std::function<void(const ReceivedDatagram&)>;
     // Gets what a read handler throws; the datagrams after it are still handled.
     using ErrorHandler = std::function<void(std::exception_ptr)>;
+    using BatchHandler = std::function<void()>;
 
-    UdpServer(HandOver& handOver, ReadHandler onRead, ErrorHandler onError);
+    UdpServer(HandOver& handOver, ReadHandler onRead, ErrorHandler onError,
+              BatchHandler onBatchHandled = {});
     ~UdpServer();
     UdpServer(const UdpServer&) = delete;
     UdpServer& operator=(const UdpServer&) = delete;
@@ -57,6 +61,7 @@ private:
     HandOver& handOver_;
     ReadHandler onRead_;
     ErrorHandler onError_;
+    BatchHandler onBatchHandled_;
     std::int32_t defaultPort_ = 8202;
     SocketHandle socket_;
     std::unique_ptr<DatagramWatch> watch_;

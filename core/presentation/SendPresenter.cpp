@@ -18,8 +18,12 @@ SendPresenter::SendPresenter(SendView& view, SendWindowLinks links,
                      std::move(links.showError)),
       server_(
           links.handOver,
-          [this](const ReceivedDatagram& datagram) { IdUDPServer1UDPRead(datagram); },
-          [this](std::exception_ptr error) { receiveErrors_.report(error); }) {}
+          [this](const ReceivedDatagram& datagram) {
+              readingBatch_ = true;
+              IdUDPServer1UDPRead(datagram);
+          },
+          [this](std::exception_ptr error) { receiveErrors_.report(error); },
+          [this] { batchHandled(); }) {}
 
 // The server stops first (it is the last member): no datagram reaches a window half torn down.
 SendPresenter::~SendPresenter() = default;
@@ -92,9 +96,24 @@ void SendPresenter::showItems(Box box) {
 // together: the log takes a burst of lines in one update, and the status text, the host box and
 // the raising of the window are set once, to the last value the burst gave them. Nothing is
 // painted in between, so the user sees the same window. When that happens is the pacing's to say.
+// Changes made while a batch of datagrams is read are shown as soon as the batch is handled, in
+// the same turn of the event loop; any others at the next turn.
 void SendPresenter::scheduleRefresh(bool needed) {
-    if (needed)
-        view_.post([this] { refresh(); });
+    if (!needed)
+        return;
+    refreshDue_ = true;
+    if (!readingBatch_)
+        view_.post([this] { refreshIfDue(); });
+}
+
+void SendPresenter::batchHandled() {
+    readingBatch_ = false;
+    refreshIfDue();
+}
+
+void SendPresenter::refreshIfDue() {
+    if (std::exchange(refreshDue_, false))
+        refresh();
 }
 
 void SendPresenter::refresh() {

@@ -103,6 +103,8 @@ private:
     void showItems(Box box);
     void toggleSorted(Box box);
     void scheduleRefresh(bool needed);
+    void batchHandled();
+    void refreshIfDue();
 
     SendView& view_;
     SettingsFile settingsFile_;
@@ -116,6 +118,8 @@ private:
     ReceivedLog log_;
     PendingChanges pending_;
     RefreshPacing pacing_;
+    bool refreshDue_ = false;   // changes wait for a refresh that is not yet under way
+    bool readingBatch_ = false; // the server is handing over a batch of datagrams
     // The receive path's errors: one box per text on screen.
     ErrorBoxes receiveErrors_;
     UdpClient client_;

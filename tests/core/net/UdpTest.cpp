@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +268,36 @@ TEST(UdpServerBatches, EverythingQueuedWhileABatchIsHandledComesAsTheNextOne) {
     ASSERT_TRUE(handOver.waitForJob(5s));
     handOver.runAll();
     EXPECT_EQ(handled, (std::vector<std::string>{"first", "a", "b", "c", "d", "e"}));
+}
+
+// The owner shows a batch once it is handled: its handler comes after the batch's last datagram,
+// also when a datagram's handler threw, and before the listener reads again.
+TEST(UdpServerBatches, TheBatchHandlerRunsAfterEachBatchsLastDatagram) {
+    QueuedHandOver handOver;
+    std::vector<std::string> handled;
+    UdpServer server{handOver,
+                     [&](const ReceivedDatagram& d) {
+                         handled.push_back(d.payload);
+                         if (d.payload == "b")
+                             throw std::runtime_error("b");
+                     },
+                     [&](std::exception_ptr) { handled.push_back("error"); },
+                     [&] { handled.push_back("|"); }};
+    const auto port = quillet::testing::freeUdpPort();
+    server.setDefaultPort(port);
+    server.open();
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(port);
+    client.send("first");
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    for (const char* text : {"a", "b", "c"})
+        client.send(text);
+    std::this_thread::sleep_for(200ms); // loopback delivers them all meanwhile
+    handOver.runAll();
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    handOver.runAll();
+    EXPECT_EQ(handled, (std::vector<std::string>{"first", "|", "a", "b", "error", "c", "|"}));
 }
 
 // A main thread held up (drawing the log, or on a busy machine) leaves a fast sender's datagrams

@@ -242,8 +242,9 @@ TEST_F(Presenter, SendGoesToTheHostBoxAndArrivesAtTheWindowsOwnServer) {
     view.runPosted();
     EXPECT_EQ(view.status, "Message Sent");
 
-    ASSERT_TRUE(handOverUntil([&] { return !view.posted.empty(); }));
-    view.runPosted();
+    // A batch from the server shows as soon as it is handled, without another turn of the loop.
+    ASSERT_TRUE(handOverUntil([&] { return !view.log.empty(); }));
+    EXPECT_TRUE(view.posted.empty());
     EXPECT_EQ(view.log, Items{"127.0.0.1: hello"});
     EXPECT_EQ(view.status, "Message Received from 127.0.0.1");
 }
