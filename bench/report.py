@@ -215,9 +215,13 @@ def plot(points, path):
 # -- the report --------------------------------------------------------------------------------
 
 def settings_figures(build):
+    """(rows of both lists at their largest, rows of sorted lists held in reverse order)."""
     out = run([os.path.join(build, 'bench', 'settings_bench')])
-    return re.findall(r'^\s*(\d+)\s+(\d+) \|\s+([\d.]+)\s+([\d.]+)\s+([\d.]+) \|\s+([\d.]+)\s+'
+    full = re.findall(r'^\s*(\d+)\s+(\d+) \|\s+([\d.]+)\s+([\d.]+)\s+([\d.]+) \|\s+([\d.]+)\s+'
                       r'([\d.]+)\s+([\d.]+)', out, re.M)
+    reverse = re.findall(r'^sorted\s+(\d+)\s+(\d+) \|\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)', out,
+                         re.M)
+    return full, reverse
 
 
 def wine_lines():
@@ -364,7 +368,17 @@ def main():
             'I/O of the same bytes (medians; `bench/settings/settings_bench.cpp`).', '',
             '| N | bytes | save ms | plain ms | x | load ms | plain ms | x |',
             '|---:|---:|---:|---:|---:|---:|---:|---:|']
-    out += ['| %s |' % ' | '.join(row) for row in settings]
+    full, reverse = settings
+    out += ['| %s |' % ' | '.join(row) for row in full]
+    out += ['', 'Lists that the file says are sorted but that hold their items in reverse order '
+            '(a hand-edited or hostile file: each item belongs at the front), both lists of N '
+            'short items:', '',
+            '| N | bytes | load ms | plain read ms | x |', '|---:|---:|---:|---:|---:|']
+    out += ['| %s |' % ' | '.join(row) for row in reverse]
+    if len(reverse) == 2:
+        growth = float(reverse[1][2]) / float(reverse[0][2])
+        out += ['', 'Load time from N/4 to N items: %.1f times (linear: 4; in the square of N: '
+                '16).' % growth]
     out.append('')
 
     base = statistics.median(startup['startup']['minimal'])

@@ -155,6 +155,61 @@ Figures measure(const std::string& folder, int count) {
     return figures;
 }
 
+// A file whose lists say they are sorted but hold their items in reverse order, as a hand-edited
+// or hostile file may: every loaded item belongs at the front.
+struct SortedFigures {
+    int count;
+    std::size_t bytes;
+    Pair load;
+};
+
+SortedFigures measureReverseSorted(const std::string& folder, int count) {
+    TextList hosts;
+    TextList messages;
+    for (int i = count; i > 0; --i) {
+        hosts.addLoaded("host-" + std::to_string(i));
+        messages.addLoaded("message " + std::to_string(i));
+    }
+    quillet::SendFormSettings settings =
+        quillet::settingsOf({100, 100, 400, 300}, 8202, hosts, messages);
+    settings.hostsSorted = settings.messagesSorted = true;
+    const std::string path = folder + "/sorted.ini";
+    quillet::saveSendFormSettings(path, settings);
+    const std::size_t bytes = plainRead(path).size();
+    SortedFigures figures{count, bytes, {}};
+    figures.load = measurePair(
+        [&] {
+            BenchForm loaded;
+            loaded.load(path);
+            if (loaded.hosts.count() != static_cast<std::size_t>(count) || !loaded.hosts.sorted()) {
+                throw std::runtime_error("sorted load lost items");
+            }
+        },
+        [&] {
+            if (plainRead(path).size() != bytes) {
+                throw std::runtime_error("short read");
+            }
+        });
+    std::remove(path.c_str());
+    return figures;
+}
+
+void measureSortedLoads(const std::string& folder) {
+    constexpr int kSortedCount = 100000;
+    std::printf("sorted lists held in reverse order, both lists of N short items; load against "
+                "plain reading:\n");
+    std::vector<SortedFigures> all;
+    for (const int count : {kSortedCount / 4, kSortedCount}) {
+        const SortedFigures f = measureReverseSorted(folder, count);
+        all.push_back(f);
+        std::printf("sorted %6d %10zu | %9.2f %9.2f %6.2f\n", f.count, f.bytes, f.load.subjectMs,
+                    f.load.baselineMs, f.load.ratio);
+    }
+    std::printf("sorted load growth from N/4 to N (linear: 4.0): %.2f (plain %.2f)\n",
+                all.back().load.subjectMs / all.front().load.subjectMs,
+                all.back().load.baselineMs / all.front().load.baselineMs);
+}
+
 } // namespace
 
 int main() {
@@ -187,6 +242,7 @@ int main() {
                 full.load.baselineMs / quarter.load.baselineMs);
     std::printf("aim at full size, at most 3x plain I/O: save %.2fx, load %.2fx\n", full.save.ratio,
                 full.load.ratio);
+    measureSortedLoads(folder);
 
     std::remove((std::string(folder) + "/quillet.ini").c_str());
     std::remove((std::string(folder) + "/plain.ini").c_str());

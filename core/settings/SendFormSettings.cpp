@@ -59,10 +59,13 @@ void restoreLists(SendFormSettings& settings, TextList& hosts, TextList& message
     for (auto [list, sorted, items] :
          {std::tuple{&hosts, settings.hostsSorted, &settings.hosts},
           std::tuple{&messages, settings.messagesSorted, &settings.messages}}) {
-        list->setSorted(sorted);
+        // Taken in the file's order and sorted once: inserting each item in its place would
+        // take time in the square of a long list's length.
+        list->setSorted(false);
         for (auto& item : *items) {
             list->addLoaded(std::move(item));
         }
+        list->setSorted(sorted);
         items->clear();
     }
 }

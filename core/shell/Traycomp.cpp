@@ -218,14 +218,17 @@ void TTrayComp::ShowMenu() {
     platform_.popUpMenu();
 }
 
-// The index is not checked: one outside the list leaves the icon without a picture.
+// The index is not checked: one outside the list leaves the icon without a picture. The area is
+// told only when the picture changes: a sender repeating a state the icon already shows (a flood
+// of gateway replies, say) costs the tray nothing.
 void TTrayComp::SetIconIndex(int value) {
     if (designing_)
         return;
     FIconIndex = value;
     if (const TrayIconList* icons = Icons())
         FIcon = icons->picture(value);
-    Update();
+    if (FIcon != FIconData.hIcon)
+        Update();
 }
 
 void TTrayComp::OnAnimation(void*) {

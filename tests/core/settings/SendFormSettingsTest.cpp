@@ -57,11 +57,12 @@ TEST_F(SendFormSettings, LoadAppliesEachValueAndGivesTheServerTheClientsPort) {
 }
 
 TEST_F(SendFormSettings, SortFlagsComeBeforeItems) {
-    const FakeSendForm form = loadedFrom("[Hosts]\r\n0=c\r\n1=a\r\n2=B\r\n"
+    const FakeSendForm form = loadedFrom("[Hosts]\r\n0=c\r\n1=b\r\n2=a\r\n3=B\r\n"
                                          "[Messages]\r\n0=z\r\n1=y\r\n"
                                          "[MsgBox]\r\nHSort=1\r\nMSort=0\r\n");
     EXPECT_TRUE(form.hosts.sorted());
-    EXPECT_EQ(form.hosts.items(), (Items{"a", "B", "c"}));
+    // Items equal to the collation keep the file's order, as if each had been added in turn.
+    EXPECT_EQ(form.hosts.items(), (Items{"a", "b", "B", "c"}));
     EXPECT_FALSE(form.messages.sorted());
     EXPECT_EQ(form.messages.items(), (Items{"z", "y"}));
 }

@@ -225,6 +225,19 @@ TEST_F(TrayCompTest, DefaultIconBringsBackTheApplicationIcon) {
     EXPECT_EQ(platform.shownPicture(), "application");
 }
 
+// Each gateway reply sets the picture again; only a change may reach the area.
+TEST_F(TrayCompTest, ThePictureReachesTheAreaOnlyWhenItChanges) {
+    auto tray = makeLoadedTray(&pictures);
+    tray->SetIconIndex(1);
+    const auto sent = platform.calls.size();
+    for (int repeat = 0; repeat < 3; ++repeat)
+        tray->SetIconIndex(1);
+    EXPECT_EQ(platform.calls.size(), sent);
+    tray->SetIconIndex(0);
+    ASSERT_EQ(platform.calls.size(), sent + 1);
+    EXPECT_EQ(platform.shownPicture(), "red");
+}
+
 TEST_F(TrayCompTest, DesigningStoresPropertiesAndTouchesNothingElse) {
     auto tray = makeTray(true);
     EXPECT_FALSE(platform.connected());
