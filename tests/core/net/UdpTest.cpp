@@ -62,6 +62,30 @@ std::string errorText(const std::function<void()>& action) {
     return "no error";
 }
 
+// Opens `server` on a free port; the client it returns sends there over loopback.
+UdpClient openOnLoopback(UdpServer& server) {
+    const auto port = quillet::testing::freeUdpPort();
+    server.setDefaultPort(port);
+    server.open();
+    UdpClient client;
+    client.setHost("127.0.0.1");
+    client.setPort(port);
+    return client;
+}
+
+// Sends "first" and, while its batch waits for the main thread, `more`; then runs both batches.
+void sendBehindAWaitingBatch(UdpClient& client, QueuedHandOver& handOver,
+                             const std::vector<std::string>& more) {
+    client.send("first");
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    for (const auto& text : more)
+        client.send(text);
+    std::this_thread::sleep_for(200ms); // loopback delivers them all meanwhile
+    handOver.runAll();
+    ASSERT_TRUE(handOver.waitForJob(5s));
+    handOver.runAll();
+}
+
 class UdpLoopback : public testing::Test {
 protected:
     void SetUp() override {
@@ -187,12 +211,7 @@ TEST(UdpServerTeardown, CloseDropsABatchTheMainThreadHasNotRunAndNeverWaitsForIt
     int handled = 0;
     UdpServer server{handOver, [&](const ReceivedDatagram&) { ++handled; },
                      [](std::exception_ptr) {}};
-    const auto port = quillet::testing::freeUdpPort();
-    server.setDefaultPort(port);
-    server.open();
-    UdpClient client;
-    client.setHost("127.0.0.1");
-    client.setPort(port);
+    UdpClient client = openOnLoopback(server);
     client.send("pending");
     ASSERT_TRUE(handOver.waitForJob(5s));
 
@@ -230,12 +249,7 @@ TEST(UdpServerTeardown, ListenerReadsTheNextBatchOnlyAfterTheLastWasHandled) {
     std::vector<std::string> handled;
     UdpServer server{handOver, [&](const ReceivedDatagram& d) { handled.push_back(d.payload); },
                      [](std::exception_ptr) {}};
-    const auto port = quillet::testing::freeUdpPort();
-    server.setDefaultPort(port);
-    server.open();
-    UdpClient client;
-    client.setHost("127.0.0.1");
-    client.setPort(port);
+    UdpClient client = openOnLoopback(server);
     client.send("first");
     ASSERT_TRUE(handOver.waitForJob(5s));
     client.send("second");
@@ -252,21 +266,8 @@ TEST(UdpServerBatches, EverythingQueuedWhileABatchIsHandledComesAsTheNextOne) {
     std::vector<std::string> handled;
     UdpServer server{handOver, [&](const ReceivedDatagram& d) { handled.push_back(d.payload); },
                      [](std::exception_ptr) {}};
-    const auto port = quillet::testing::freeUdpPort();
-    server.setDefaultPort(port);
-    server.open();
-    UdpClient client;
-    client.setHost("127.0.0.1");
-    client.setPort(port);
-    client.send("first");
-    ASSERT_TRUE(handOver.waitForJob(5s));
-    const std::vector<std::string> queued{"a", "b", "c", "d", "e"};
-    for (const auto& text : queued)
-        client.send(text);
-    std::this_thread::sleep_for(200ms); // loopback delivers them all meanwhile
-    handOver.runAll();
-    ASSERT_TRUE(handOver.waitForJob(5s));
-    handOver.runAll();
+    UdpClient client = openOnLoopback(server);
+    sendBehindAWaitingBatch(client, handOver, {"a", "b", "c", "d", "e"});
     EXPECT_EQ(handled, (std::vector<std::string>{"first", "a", "b", "c", "d", "e"}));
 }
 
@@ -283,20 +284,8 @@ TEST(UdpServerBatches, TheBatchHandlerRunsAfterEachBatchsLastDatagram) {
                      },
                      [&](std::exception_ptr) { handled.push_back("error"); },
                      [&] { handled.push_back("|"); }};
-    const auto port = quillet::testing::freeUdpPort();
-    server.setDefaultPort(port);
-    server.open();
-    UdpClient client;
-    client.setHost("127.0.0.1");
-    client.setPort(port);
-    client.send("first");
-    ASSERT_TRUE(handOver.waitForJob(5s));
-    for (const char* text : {"a", "b", "c"})
-        client.send(text);
-    std::this_thread::sleep_for(200ms); // loopback delivers them all meanwhile
-    handOver.runAll();
-    ASSERT_TRUE(handOver.waitForJob(5s));
-    handOver.runAll();
+    UdpClient client = openOnLoopback(server);
+    sendBehindAWaitingBatch(client, handOver, {"a", "b", "c"});
     EXPECT_EQ(handled, (std::vector<std::string>{"first", "|", "a", "b", "error", "c", "|"}));
 }
 
@@ -313,12 +302,7 @@ TEST(UdpServerBatches, AFloodWhileTheMainThreadIsBusyWaitsInTheSocket) {
     std::size_t handled = 0;
     UdpServer server{handOver, [&](const ReceivedDatagram&) { ++handled; },
                      [](std::exception_ptr) {}};
-    const auto port = quillet::testing::freeUdpPort();
-    server.setDefaultPort(port);
-    server.open();
-    UdpClient client;
-    client.setHost("127.0.0.1");
-    client.setPort(port);
+    UdpClient client = openOnLoopback(server);
     client.send("first");
     ASSERT_TRUE(handOver.waitForJob(5s)); // the listener now waits for the main thread
     const std::string payload(size, 'x');
