@@ -31,6 +31,29 @@ TSndForm* SndForm = nullptr;
 
 namespace {
 using namespace quillet::send_layout;
+
+std::size_t indexOf(quillet::SendView::Box box) {
+    return box == quillet::SendView::Box::Host ? 0 : 1;
+}
+
+// A box's drop-down list, with the text in the box kept as it is.
+void fillBox(QComboBox* box, const QStringList& items, const QString& text) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+// The lines the log has shown so far, as one update for a view that shows none yet.
+quillet::ReceivedLog::Update everyShownLine(const quillet::ReceivedLog& log) {
+    quillet::ReceivedLog::Update update;
+    update.added.reserve(log.shownLines());
+    for (std::size_t i = 0; i < log.shownLines(); ++i)
+        update.added.push_back(log.shownLine(i));
+    return update;
+}
+
 } // namespace
 
 quillet::SendWindowLinks sendWindowLinks(FormsApplication& application,
@@ -48,12 +71,29 @@ TSndForm::TSndForm(quillet::SendWindowLinks links)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    createControls();
 }
 
 // The presenter, and with it the server, goes before any control: no datagram can then reach a
 // destroyed control.
 TSndForm::~TSndForm() = default;
+
+void TSndForm::setVisible(bool visible) {
+    if (visible)
+        buildControls();
+    QWidget::setVisible(visible);
+}
+
+void TSndForm::buildControls() {
+    if (!toBuild_)
+        return;
+    const ControlsToBuild given = *std::exchange(toBuild_, std::nullopt);
+    createControls();
+    for (const Box which : {Box::Host, Box::Message})
+        fillBox(box(which), given.boxItems[indexOf(which)], given.boxTexts[indexOf(which)]);
+    StatusBar->showMessage(given.statusText);
+    showSortMarks(given.hostsSorted, given.messagesSorted);
+    Rx->logChanged(everyShownLine(Presenter.log()));
+}
 
 // Each control's hint is also its name for screen readers; the button is named by its caption.
 void TSndForm::createControls() {
@@ -145,16 +185,24 @@ void TSndForm::createAccessKeys() {
 }
 
 void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
+    if (toBuild_) {
+        toBuild_->hostsSorted = hostsSorted;
+        toBuild_->messagesSorted = messagesSorted;
+        return;
+    }
     SortHosts1->setChecked(hostsSorted);
     SortMessages1->setChecked(messagesSorted);
 }
 
 std::string TSndForm::boxText(Box which) const {
-    return toLocalText(box(which)->currentText());
+    return toLocalText(toBuild_ ? toBuild_->boxTexts[indexOf(which)] : box(which)->currentText());
 }
 
 void TSndForm::setBoxText(Box which, const std::string& text) {
-    box(which)->setEditText(fromLocalText(text));
+    if (toBuild_)
+        toBuild_->boxTexts[indexOf(which)] = fromLocalText(text);
+    else
+        box(which)->setEditText(fromLocalText(text));
 }
 
 void TSndForm::showItems(Box which, const std::vector<std::string>& items) {
@@ -162,13 +210,10 @@ void TSndForm::showItems(Box which, const std::vector<std::string>& items) {
     shown.reserve(qsizetype(items.size()));
     for (const auto& item : items)
         shown.append(fromLocalText(item));
-    QComboBox* target = box(which);
-    const QSignalBlocker quiet(target);
-    const QString text = target->currentText();
-    target->clear();
-    target->addItems(shown);
-    target->setCurrentIndex(-1);
-    target->setEditText(text);
+    if (toBuild_)
+        toBuild_->boxItems[indexOf(which)] = std::move(shown);
+    else
+        fillBox(box(which), shown, box(which)->currentText());
 }
 
 void TSndForm::post(std::function<void()> call) {
@@ -180,7 +225,10 @@ void TSndForm::postAfter(std::chrono::milliseconds delay, std::function<void()> 
 }
 
 void TSndForm::showStatusText(const std::string& text) {
-    StatusBar->showMessage(fromLocalText(text));
+    if (toBuild_)
+        toBuild_->statusText = fromLocalText(text);
+    else
+        StatusBar->showMessage(fromLocalText(text));
 }
 
 void TSndForm::bringUp() {
@@ -189,12 +237,15 @@ void TSndForm::bringUp() {
     Application->bringToFront();
 }
 
+// Until the log view is built, the log alone holds the lines; the view takes them when built.
 void TSndForm::clearLog() {
-    Rx->clear();
+    if (!toBuild_)
+        Rx->clear();
 }
 
 void TSndForm::logChanged(quillet::ReceivedLog::Update update) {
-    Rx->logChanged(update);
+    if (!toBuild_)
+        Rx->logChanged(update);
 }
 
 // Enter in the message box sends, and the box never sees the key; Enter in the host box does not.
@@ -215,6 +266,8 @@ void TSndForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TSndForm::layOutControls() {
+    if (toBuild_)
+        return;
     const int w = width();
     const int h = height();
     SndBtn->setGeometry(4, rowTop, 49, rowHeight);

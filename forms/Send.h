@@ -4,8 +4,10 @@
 #include "core/presentation/SendPresenter.h"
 #include "core/presentation/SendView.h"
 
+#include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -38,6 +40,10 @@ public:
 
     bool listening() const { return Presenter.listening(); }
     int port() const { return Presenter.port(); }
+
+    // Showing the window builds its controls the first time; this builds them at once.
+    void buildControls();
+    void setVisible(bool visible) override;
 
     // SendView
     std::string boxText(Box box) const override;
@@ -76,6 +82,20 @@ private:
     void createAccessKeys();
     void layOutControls();
     QComboBox* box(Box which) const { return which == Box::Host ? ToHost : Msg; }
+
+    // What the controls are to show while they are not built. The window stays hidden until a
+    // message brings it up or the user opens it, and building its controls (laying out the log
+    // loads the desktop's fonts) would only hold up a program that starts in the tray. Until then
+    // it answers the presenter from here, and the controls start with it; the log's lines are
+    // the log's own.
+    struct ControlsToBuild {
+        std::array<QString, 2> boxTexts;
+        std::array<QStringList, 2> boxItems;
+        QString statusText;
+        bool hostsSorted = false;
+        bool messagesSorted = false;
+    };
+    std::optional<ControlsToBuild> toBuild_{std::in_place};
 
     // Outer size from the settings file, applied again once the window manager's frame is known.
     std::optional<QSize> wantedOuterSize_;

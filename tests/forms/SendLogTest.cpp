@@ -34,6 +34,8 @@ protected:
         link.SetGatewayHost("127.0.0.1"); // the status request stays on this computer
         window.FormCreate();
         window.resize(400, 300);
+        window.buildControls();
+        log = control<LogView>(&window, "Rx");
     }
 
     void receive(const char* sender, const std::string& text) {
@@ -58,7 +60,7 @@ protected:
             throw std::runtime_error("Receive flag unreadable");
         return true;
     })};
-    LogView* log = control<LogView>(&window, "Rx");
+    LogView* log = nullptr;
 };
 
 } // namespace

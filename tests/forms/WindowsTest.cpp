@@ -43,6 +43,12 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// The log's text as the window shows it: none while its controls are not built.
+QString shownLog(const QObject* window) {
+    const auto* log = window->findChild<LogView*>(QStringLiteral("Rx"));
+    return log ? log->text() : QString();
+}
+
 QStringList dropDownItems(const QComboBox* box) {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -72,6 +78,13 @@ protected:
         SndForm->FormCreate();
     }
 
+    // As `start`, with the Send/Receive window's controls built, so that a test can type into
+    // them while the window stays hidden.
+    void startWithControls(const std::string& extraSettings = {}) {
+        start(extraSettings);
+        SndForm->buildControls();
+    }
+
     void TearDown() override {
         delete std::exchange(SndForm, nullptr);
         delete std::exchange(AbtForm, nullptr);
@@ -80,7 +93,7 @@ protected:
     }
 
     bool logHolds(const QString& line) {
-        return waitUntil([&] { return control<LogView>(SndForm, "Rx")->text().contains(line); });
+        return waitUntil([&] { return shownLog(SndForm).contains(line); });
     }
 
     QTemporaryDir folder;
@@ -92,7 +105,7 @@ protected:
 } // namespace
 
 TEST_F(Windows, EnterInTheMessageBoxSendsAndEnterInTheHostBoxDoesNot) {
-    start();
+    startWithControls();
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("first"));
     QTest::keyClick(control<QComboBox>(SndForm, "ToHost")->lineEdit(), Qt::Key_Return);
@@ -110,7 +123,7 @@ TEST_F(Windows, EnterInTheMessageBoxSendsAndEnterInTheHostBoxDoesNot) {
 }
 
 TEST_F(Windows, FailedSendKeepsTheTextAndTheStatus) {
-    start();
+    startWithControls();
     control<QComboBox>(SndForm, "ToHost")
         ->setEditText(QStringLiteral("no such host")); // refused without a lookup
     control<QComboBox>(SndForm, "Msg")->setEditText(QStringLiteral("kept"));
@@ -205,9 +218,10 @@ TEST_F(Windows, StartWithoutSettingsUsesTheDefaults) {
 }
 
 TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
-    start("Top=-20\r\nLeft=3000\r\nHeight=250\r\nWidth=700\r\nHSort=2\r\n"
-          "[Hosts]\r\n0=zeta\r\nb=Alpha\r\n7=mid\r\n[Messages]\r\n0=second\r\n1=first\r\n"
-          "[DUN]\r\nGateway=127.0.0.9 \r\n");
+    startWithControls(
+        "Top=-20\r\nLeft=3000\r\nHeight=250\r\nWidth=700\r\nHSort=2\r\n"
+        "[Hosts]\r\n0=zeta\r\nb=Alpha\r\n7=mid\r\n[Messages]\r\n0=second\r\n1=first\r\n"
+        "[DUN]\r\nGateway=127.0.0.9 \r\n");
     EXPECT_EQ(SndForm->frameGeometry(), QRect(3000, -20, 700, 250));
     EXPECT_EQ(
         dropDownItems(control<QComboBox>(SndForm, "ToHost")),
@@ -226,8 +240,63 @@ TEST_F(Windows, SettingsAreLoadedAndTheMenuMirrorsTheSortFlags) {
     EXPECT_FALSE(control<QAction>(SndForm, "SortHosts1")->isChecked());
 }
 
+// Building the Send/Receive window's controls would only hold up a start in the tray: it has none
+// until it first shows. Meanwhile it answers its rules from what it was given, it saves its place
+// as loaded, and once shown its controls hold all of that.
+TEST_F(Windows, SendWindowBuildsItsControlsWhenFirstShownWithWhatItWasGivenMeanwhile) {
+    start("Top=30\r\nLeft=20\r\nHeight=250\r\nWidth=500\r\nHSort=1\r\n"
+          "[Hosts]\r\n0=zeta\r\n1=Alpha\r\n[Messages]\r\n0=hi\r\n");
+    EXPECT_TRUE(SndForm->findChildren<QWidget*>().isEmpty());
+    quillet::SendPresenter& rules = SndForm->Presenter;
+    const auto shown = [&rules](std::size_t lines) {
+        return waitUntil(
+            [&] { return rules.log().shownLines() == lines && rules.log().waitingLines() == 0; });
+    };
+    rules.addLogLine("10.1.2.3: cleared");
+    ASSERT_TRUE(shown(1));
+    rules.Clearreceived1Click();
+    rules.addLogLine("10.1.2.3: one");
+    rules.addLogLine("10.1.2.4: two");
+    rules.setStatusText("Message Received from 10.1.2.4");
+    rules.setHostText("10.1.2.4");
+    rules.setMessageText("typed");
+    rules.AddMessage1Click();
+    rules.EditPopup1Popup();
+    ASSERT_TRUE(shown(2));
+    EXPECT_EQ(rules.hostText(), "10.1.2.4");
+    EXPECT_EQ(rules.messageText(), "typed");
+    SndForm->close();
+    EXPECT_NE(readFile(settingsFile).find("Top=30\r\nLeft=20\r\nHeight=250\r\nWidth=500\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(SndForm->findChildren<QWidget*>().isEmpty())
+        << "nothing of it is built while hidden";
+
+    SndForm->show();
+    const auto* host = control<QComboBox>(SndForm, "ToHost");
+    const auto* message = control<QComboBox>(SndForm, "Msg");
+    EXPECT_EQ(host->currentText(), QStringLiteral("10.1.2.4"));
+    EXPECT_EQ(dropDownItems(host), (QStringList{QStringLiteral("Alpha"), QStringLiteral("zeta")}));
+    EXPECT_EQ(message->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(dropDownItems(message), (QStringList{QStringLiteral("hi"), QStringLiteral("typed")}));
+    EXPECT_EQ(control<QStatusBar>(SndForm, "StatusBar")->currentMessage(),
+              QStringLiteral("Message Received from 10.1.2.4"));
+    EXPECT_TRUE(control<QAction>(SndForm, "SortHosts1")->isChecked());
+    EXPECT_FALSE(control<QAction>(SndForm, "SortMessages1")->isChecked());
+    EXPECT_EQ(shownLog(SndForm), QStringLiteral("10.1.2.3: one\n10.1.2.4: two"));
+    EXPECT_EQ(control<LogView>(SndForm, "Rx")->position().lineCount(), 2u);
+
+    // From now on the controls themselves follow, and showing again builds nothing anew.
+    const auto controls = SndForm->findChildren<QWidget*>();
+    rules.addLogLine("10.1.2.4: three");
+    EXPECT_TRUE(
+        waitUntil([] { return shownLog(SndForm).endsWith(QStringLiteral("\n10.1.2.4: three")); }));
+    SndForm->hide();
+    SndForm->show();
+    EXPECT_EQ(SndForm->findChildren<QWidget*>(), controls);
+}
+
 TEST_F(Windows, EditMenuChangesTheListsButNeverTheBoxesText) {
-    start();
+    startWithControls();
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("alpha"));
     control<QAction>(SndForm, "AddHost1")->trigger();
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("ALPHA"));
@@ -268,6 +337,7 @@ TEST_F(Windows, ReceivedTextsShowAsTheirSendersWroteThemAndTypedTextLeavesAsUtf8
         qunsetenv("LC_ALL");
     else
         qputenv("LC_ALL", savedLanguage);
+    SndForm->buildControls();
 
     SndForm->SendText("\xCF\xF0\xE8\xE2\xE5\xF2 1251", "127.0.0.1");
     SndForm->SendText("Gr\xC3\xBC\xC3\x9F"
@@ -378,7 +448,7 @@ Spoken spoken(QObject* object) {
 }
 
 TEST_F(Windows, ScreenReadersHearEachControlByWhatItIsAndHoldsTheTextAsItsValue) {
-    start();
+    startWithControls();
     Form1->Presenter.About1Click();
     control<QComboBox>(SndForm, "ToHost")->setEditText(QStringLiteral("127.0.0.1"));
     // An empty text: nothing leaves, so nothing comes back to change the status.
@@ -524,10 +594,10 @@ TEST(SendWindowAlone, TakesItsGatewayLinkAndReceiveFlagFromItsCreator) {
         EXPECT_EQ(link.GatewayState(), quillet::gateway_state::online);
         EXPECT_EQ(icon.indexes, std::vector<int>{quillet::GatewayIcon::onlinePicture});
 
-        const auto* log = control<LogView>(&window, "Rx");
         window.SendText("hello", "127.0.0.1");
-        ASSERT_TRUE(
-            waitUntil([&] { return log->text().contains(QStringLiteral("Receive turned off")); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return shownLog(&window).contains(QStringLiteral("Receive turned off")); }));
+        const auto* log = control<LogView>(&window, "Rx");
         EXPECT_TRUE(log->text().startsWith(QStringLiteral("127.0.0.1: hello\n")));
 
         receive = true;
