@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/EndOfSession.h"
 #include "app/SingleInstanceGuard.h"
+#include "app/StdioStream.h"
 #include "forms/About.h"
 #include "forms/Send.h"
 
@@ -10,12 +11,15 @@
 #include "tray/QtText.h"
 
 #include <functional>
-#include <iostream>
 
 int main(int argc, char* argv[]) {
     // Answered before anything starts: no lock, no socket, no settings, no display.
-    if (const auto exitCode = quillet::answerCommandLine(argc, argv, std::cout, std::cerr))
-        return *exitCode;
+    if (argc > 1) {
+        StdioStream out(stdout);
+        StdioStream err(stderr);
+        if (const auto exitCode = quillet::answerCommandLine(argc, argv, out, err))
+            return *exitCode;
+    }
 
     // Qt sees the program's name alone, so its own options (-platform, -style, ...) are not the
     // program's; the refusal above has dealt with every argument.

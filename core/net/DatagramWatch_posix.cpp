@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,7 +20,9 @@ namespace quillet {
 struct DatagramWatch::Parts {
     int socket = -1;
     FileDescriptor wakeUp;
-    std::vector<char> buffers;
+    // Left as the system gives it: a page counts towards the program's memory only once a
+    // datagram is written into it, and a batch of short ones fills a few.
+    std::unique_ptr<char[]> buffers;
     std::vector<mmsghdr> headers;
     std::vector<iovec> vectors;
     std::vector<sockaddr_in> senders;
@@ -54,13 +57,13 @@ void DatagramWatch::wake() {
 std::vector<ReceivedDatagram> DatagramWatch::takeQueued(std::size_t capacity) {
     auto& p = *parts_;
     if (p.headers.size() < capacity) {
-        p.buffers.resize(capacity * bufferSize);
+        p.buffers = std::make_unique_for_overwrite<char[]>(capacity * bufferSize);
         p.headers.resize(capacity);
         p.vectors.resize(capacity);
         p.senders.resize(capacity);
     }
     for (std::size_t i = 0; i < capacity; ++i) {
-        p.vectors[i] = {p.buffers.data() + i * bufferSize, bufferSize};
+        p.vectors[i] = {p.buffers.get() + i * bufferSize, bufferSize};
         p.headers[i] = {};
         p.headers[i].msg_hdr.msg_iov = &p.vectors[i];
         p.headers[i].msg_hdr.msg_iovlen = 1;
