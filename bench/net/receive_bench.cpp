@@ -335,6 +335,9 @@ int main(int argc, char* argv[]) {
     application.createForm(AbtForm);
     application.createForm(SndForm, sendWindowLinks(application, Form1->Link,
                                                     std::bind_front(&TForm1::receiveFlag, Form1)));
+    // The window builds its controls when the first message brings it up; the figures are of
+    // the messages after that.
+    SndForm->buildControls();
     QEventLoop settle; // let the start-up status request pass
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
