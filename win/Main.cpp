@@ -46,8 +46,6 @@ quillet::HelpFilePlace helpFilePlace(const TApplication& application) {
 TForm1::TForm1(TApplication& application)
     : MainWindowBase(application.settingsFile(), helpFilePlace(application)),
       application_(application) {
-    createHandle(L"TForm1", widen(texts::programName), WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0},
-                 nullptr, application_.icon());
     // The window's components in their order; the tray icon is added as soon as it is built.
     createTray();
     ImageList.add(quillet::TrayPicture::offline);
@@ -57,6 +55,10 @@ TForm1::TForm1(TApplication& application)
             makeMenuBitmap(quillet::renderTrayPicture(picture, dpi::trayIconSide()));
     createMenus();
     finishTray();
+    // The hidden window itself comes last: nothing before the icon needs it (the icon talks to
+    // a window of its own), and making a top-level window is a good part of a start's cost.
+    createHandle(L"TForm1", widen(texts::programName), WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 0, 0},
+                 nullptr, application_.icon());
 }
 
 TForm1::~TForm1() {
