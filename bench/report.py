@@ -410,12 +410,14 @@ def main():
             'datagram is classified, made a log line and added to the log (which drops its oldest '
             'lines once it holds 10,000), where the plain loop only counts.',
             '- Latency on one processor: what separates the copies from the plain sockets is the '
-            'program\'s own work on each message: the hand-over from the listener to the main '
-            'thread (two threads woken where the plain receiver wakes one), the receive rules and '
-            'the log line, and laying out the new line when it is in view (the log\'s view lays '
-            'out only the lines it shows). In a profile of the receiving copy on one processor, the '
-            'kernel (waking and switching threads) took the largest share of its main thread\'s '
-            'time, about a third, and laying out the log\'s lines a few per cent.',
+            'program\'s own work on each message. The sending copy goes back through its event '
+            'loop before the processor is free for the receiver, where the plain sender simply '
+            'sleeps; the receiving copy hands the datagram from its listener to its main thread '
+            '(two threads woken where the plain receiver wakes one), applies the receive rules and '
+            'makes the log line (a few microseconds), and brings the log\'s view up to date: its '
+            'scroll bar, and laying out the new line, which its view does for the lines it shows '
+            'only. The view\'s part is the largest of these; a batch is shown in the same turn of '
+            'the event loop in which it is handled.',
             '- Idle: the listener waits on its socket without a time limit (closing wakes it '
             'through an event of its own), and no timer runs while nothing happens.', '']
 
