@@ -4,11 +4,13 @@ namespace quillet {
 
 std::optional<std::chrono::milliseconds>
 RefreshPacing::delayBeforeRefresh(Clock::time_point now, std::size_t waitingLines) {
-    if (lastRefresh_ && waitingLines > floodLines) {
-        const auto since =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastRefresh_);
-        if (since < interval)
-            return interval - since;
+    if (lastRefresh_) {
+        const auto elapsed = now - *lastRefresh_;
+        if (waitingLines > floodLines || elapsed < streamGap) {
+            const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+            if (since < interval)
+                return interval - since;
+        }
     }
     lastRefresh_ = now;
     return std::nullopt;

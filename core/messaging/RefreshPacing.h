@@ -6,16 +6,19 @@
 
 namespace quillet {
 
-// When the Send/Receive window brings its controls up to date. A message shows at the next turn of
-// the event loop; only in a flood, when many lines wait at once, does the window refresh (and so
-// repaint) at most once a frame, leaving the main thread to the datagrams. A few lines together
-// are no flood: holding them back would only make a conversation wait.
+// When the Send/Receive window brings its controls up to date. A message shows at once; only in a
+// flood does the window refresh (and so repaint) at most once a frame, leaving the main thread to
+// the datagrams. A flood is many lines waiting at once, or a stream of a few at a time that asks
+// for refreshes less than a millisecond apart, as no conversation does. A few lines together at
+// a conversation's pace are no flood: holding them back would only make it wait.
 class RefreshPacing final {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds interval{16}; // about one frame
     // More lines than this waiting at once means a flood, not a conversation.
     static constexpr std::size_t floodLines = 8;
+    // Refreshes asked for closer together than this are a stream.
+    static constexpr std::chrono::milliseconds streamGap{1};
 
     // How long to wait before refreshing, or nothing: refresh now (and the refresh is counted).
     std::optional<std::chrono::milliseconds> delayBeforeRefresh(Clock::time_point now,

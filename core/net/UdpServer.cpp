@@ -65,13 +65,15 @@ private:
                     return;
                 shared->guarded([&] { shared->onRead(datagram); });
             }
-            if (shared->onBatchHandled && !shared->isClosed())
-                shared->guarded(shared->onBatchHandled);
             {
                 std::lock_guard lock(shared->mutex);
                 shared->handledBatches = ticket;
             }
             shared->batchHandled.notify_all();
+            // The listener reads on meanwhile: while the owner shows the batch, the socket is
+            // still drained, and the next batch waits for this job to end.
+            if (shared->onBatchHandled && !shared->isClosed())
+                shared->guarded(shared->onBatchHandled);
         });
         std::unique_lock lock(shared_->mutex);
         shared_->batchHandled.wait(

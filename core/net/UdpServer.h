@@ -21,9 +21,9 @@ namespace quillet {
 // the main thread as one batch; it reads again only once the main thread has handled the whole
 // batch, one datagram at a time in arrival order. So the main thread sees exactly the order and
 // pacing of a listener that handed over one datagram at a time, at a fraction of the cost per
-// datagram. After the batch's last datagram the batch handler runs, still before the listener
-// goes on: the owner can show a whole batch at once without waiting for another turn of the
-// event loop.
+// datagram. After the batch's last datagram the batch handler runs, before the next batch's
+// first: the owner can show a whole batch at once without waiting for another turn of the event
+// loop, while the listener already reads on.
 class UdpServer final {
 public:
     static constexpr std::size_t bufferSize = DatagramWatch::bufferSize;

@@ -17,3 +17,14 @@ TEST(RefreshPacing, HoldsBackOnlyAFloodAndOnlyWithinAFrame) {
     EXPECT_EQ(pacing.delayBeforeRefresh(start + 17ms, flood), std::nullopt);
     EXPECT_EQ(pacing.delayBeforeRefresh(start + 20ms, flood), 13ms);
 }
+
+// A fast sender whose datagrams the listener takes one or two at a time is a flood as well; a
+// conversation's messages, however quick, come further apart.
+TEST(RefreshPacing, AStreamOfAFewLinesAtATimeIsHeldBackToo) {
+    const RefreshPacing::Clock::time_point start{};
+    RefreshPacing pacing;
+    EXPECT_EQ(pacing.delayBeforeRefresh(start, 1), std::nullopt);
+    EXPECT_EQ(pacing.delayBeforeRefresh(start + 200us, 2), 16ms);
+    EXPECT_EQ(pacing.delayBeforeRefresh(start + 16ms, 3), std::nullopt) << "a frame later";
+    EXPECT_EQ(pacing.delayBeforeRefresh(start + 18ms, 1), std::nullopt) << "2 ms apart";
+}

@@ -272,7 +272,7 @@ TEST(UdpServerBatches, EverythingQueuedWhileABatchIsHandledComesAsTheNextOne) {
 }
 
 // The owner shows a batch once it is handled: its handler comes after the batch's last datagram,
-// also when a datagram's handler threw, and before the listener reads again.
+// also when a datagram's handler threw, and before the next batch's first datagram.
 TEST(UdpServerBatches, TheBatchHandlerRunsAfterEachBatchsLastDatagram) {
     QueuedHandOver handOver;
     std::vector<std::string> handled;

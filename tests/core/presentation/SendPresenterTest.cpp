@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -242,7 +243,9 @@ TEST_F(Presenter, SendGoesToTheHostBoxAndArrivesAtTheWindowsOwnServer) {
     view.runPosted();
     EXPECT_EQ(view.status, "Message Sent");
 
-    // A batch from the server shows as soon as it is handled, without another turn of the loop.
+    // A batch from the server shows as soon as it is handled, without another turn of the loop
+    // (at a conversation's pace: refreshes closer together than that are paced as a stream).
+    std::this_thread::sleep_for(quillet::RefreshPacing::streamGap);
     ASSERT_TRUE(handOverUntil([&] { return !view.log.empty(); }));
     EXPECT_TRUE(view.posted.empty());
     EXPECT_EQ(view.log, Items{"127.0.0.1: hello"});
