@@ -131,7 +131,8 @@ def measure(quillet_exe, minimal_exe, rounds=5):
 
 
 def main():
-    quillet, minimal = sys.argv[1:3]
+    # Absolute: the baseline starts in a folder of its own.
+    quillet, minimal = (os.path.abspath(a) for a in sys.argv[1:3])
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     figures = measure(quillet, minimal, rounds)
     base = statistics.median(figures['startup']['minimal'])
