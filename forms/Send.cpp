@@ -231,11 +231,11 @@ void TSndForm::showStatusText(const std::string& text) {
         StatusBar->showMessage(fromLocalText(text));
 }
 
-// A window already shown and active is left as it is: a flood brings it up once a frame, and
-// each raise and activation is a request to the window system.
+bool TSndForm::inFront() const {
+    return isVisible() && isActiveWindow();
+}
+
 void TSndForm::bringUp() {
-    if (isVisible() && isActiveWindow())
-        return;
     show();
     raise();
     Application->bringToFront();

@@ -180,11 +180,11 @@ void TSndForm::showStatusText(const std::string& text) {
                  reinterpret_cast<LPARAM>(fromLocalText(text).c_str()));
 }
 
-// A window already shown and in front is left as it is: a flood brings it up once a frame, and
-// each raise and activation is a round trip through the window system.
+bool TSndForm::inFront() const {
+    return IsWindowVisible(handle()) && GetForegroundWindow() == handle();
+}
+
 void TSndForm::bringUp() {
-    if (IsWindowVisible(handle()) && GetForegroundWindow() == handle())
-        return;
     ShowWindow(handle(), SW_SHOW);
     SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     application_.bringToFront(handle());

@@ -41,6 +41,7 @@ public:
     void clearLog() override;
     void showStatusText(const std::string& text) override;
     void bringUp() override;
+    bool inFront() const override;
     quillet::OuterPlace outerPlace() const override;
     void moveOuter(int left, int top) override;
     void resizeOuter(int width, int height) override;

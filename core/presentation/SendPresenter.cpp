@@ -128,7 +128,9 @@ void SendPresenter::refresh() {
         view_.showStatusText(*changes.status);
     if (changes.host)
         view_.setBoxText(Box::Host, *changes.host);
-    if (changes.bringToFront)
+    // A window already in front is left as it is: a flood brings it up once a frame, and each
+    // raise and activation is a request to the window system.
+    if (changes.bringToFront && !view_.inFront())
         view_.bringUp();
 }
 

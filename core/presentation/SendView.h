@@ -29,6 +29,8 @@ public:
     virtual void showStatusText(const std::string& text) = 0;
     // Makes the window visible, puts it on top and brings the application to the foreground.
     virtual void bringUp() = 0;
+    // Whether the window is shown and already the one in front.
+    virtual bool inFront() const = 0;
 
     // The window's outer bounds, frame and caption included, as the settings file keeps them.
     virtual OuterPlace outerPlace() const = 0;

@@ -37,6 +37,7 @@ public:
     std::vector<std::size_t> linesPerUpdate;
     std::optional<std::string> status;
     int bringUps = 0;
+    bool inFrontNow = false;
     quillet::OuterPlace place;
     std::optional<std::pair<bool, bool>> sortMarks;
     std::deque<std::function<void()>> posted;
@@ -53,6 +54,7 @@ public:
     void clearLog() override { log.clear(); }
     void showStatusText(const std::string& value) override { status = value; }
     void bringUp() override { ++bringUps; }
+    bool inFront() const override { return inFrontNow; }
     quillet::OuterPlace outerPlace() const override { return place; }
     void moveOuter(int left, int top) override {
         place.left = left;
@@ -220,6 +222,18 @@ TEST_F(Presenter, ABurstOfMessagesReachesTheControlsInOneRefresh) {
 
     receive("10.0.0.4", "four");
     EXPECT_EQ(view.posted.size(), 1u) << "the next change schedules a refresh again";
+}
+
+// In a flood the window is brought up at every refresh; one already in front is left alone.
+TEST_F(Presenter, AWindowAlreadyInFrontIsNotBroughtUpAgain) {
+    receive("10.0.0.1", "one");
+    view.runPosted();
+    EXPECT_EQ(view.bringUps, 1);
+    view.inFrontNow = true;
+    receive("10.0.0.2", "two");
+    view.runPosted();
+    EXPECT_EQ(view.bringUps, 1);
+    EXPECT_EQ(view.log.size(), 2u);
 }
 
 TEST_F(Presenter, ClearReceivedEmptiesTheLogAndWhatShowsOfIt) {
