@@ -1,5 +1,7 @@
 #include "forms/LogView.h"
 
+#include "forms/ShownLine.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +17,6 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,10 @@ LogView::LogView(const quillet::ReceivedLog& log, QWidget* parent)
     // The sideways range follows the lines in view; a bar that came and went with it would change
     // which lines are in view, and the two would chase each other for ever.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Unkerned, a plain line is drawn glyph by glyph exactly where the full layout would put it.
+    QFont unkerned;
+    unkerned.setKerning(false);
+    setFont(unkerned);
     measureMetrics();
     layOut();
 }
@@ -58,30 +63,18 @@ QString LogView::selectedText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-// The characters as they are, left to right, on one line however long.
-const QTextLayout& LogView::layoutOf(std::size_t index) const {
-    auto& layout = layouts_[droppedSinceClear_ + index];
-    if (!layout) {
-        layout = std::make_unique<QTextLayout>(lineText(index), font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        if (line.isValid())
-            line.setPosition(QPointF(0, 0));
-        layout->endLayout();
-    }
-    return *layout;
+const ShownLine& LogView::lineOf(std::size_t index) const {
+    auto& line = shownLines_[droppedSinceClear_ + index];
+    if (!line)
+        line = std::make_unique<ShownLine>(lineText(index), font(), glyphs_);
+    return *line;
 }
 
 const QTextLayout* LogView::shownLayout(std::size_t index) const {
     const std::size_t top = position_.top();
     if (index < top || index >= std::min(top + position_.pageLines(), position_.lineCount()))
         return nullptr;
-    return &layoutOf(index);
+    return &lineOf(index).layout();
 }
 
 QPoint LogView::lineOrigin(std::size_t index) const {
@@ -89,11 +82,12 @@ QPoint LogView::lineOrigin(std::size_t index) const {
     return {margin_ - horizontalScrollBar()->value(), static_cast<int>(row) * lineHeight_};
 }
 
-void LogView::forgetLayoutsOutOfView() const {
+void LogView::forgetLinesOutOfView() const {
     const std::uint64_t first = droppedSinceClear_ + position_.top();
-    layouts_.erase(layouts_.begin(), layouts_.lower_bound(first));
+    shownLines_.erase(shownLines_.begin(), shownLines_.lower_bound(first));
     // The row below the whole ones shows a part of one more line.
-    layouts_.erase(layouts_.lower_bound(first + position_.pageLines() + 1), layouts_.end());
+    shownLines_.erase(shownLines_.lower_bound(first + position_.pageLines() + 1),
+                      shownLines_.end());
 }
 
 std::size_t LogView::lineAt(int y) const {
@@ -104,6 +98,7 @@ void LogView::measureMetrics() {
     const QFontMetrics metrics(font());
     lineHeight_ = std::max(metrics.lineSpacing(), 1);
     margin_ = std::max(metrics.averageCharWidth() / 2, 1);
+    glyphs_ = QRawFont::fromFont(font());
 }
 
 void LogView::logChanged(const quillet::ReceivedLog::Update& update) {
@@ -117,7 +112,7 @@ void LogView::logChanged(const quillet::ReceivedLog::Update& update) {
 
 void LogView::clear() {
     position_.clear();
-    layouts_.clear();
+    shownLines_.clear();
     droppedSinceClear_ = 0;
     layOut();
     emit linesChanged();
@@ -133,13 +128,25 @@ void LogView::layOut() {
 void LogView::changed() {
     ++revision_;
     updateScrollBars();
-    forgetLayoutsOutOfView();
+    forgetLinesOutOfView();
     viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&event);
     }
 }
+
+namespace {
+
+// A slider repaints at every step size it is given, changed or not.
+void setSteps(QScrollBar& bar, int single, int page) {
+    if (bar.singleStep() != single)
+        bar.setSingleStep(single);
+    if (bar.pageStep() != page)
+        bar.setPageStep(page);
+}
+
+} // namespace
 
 // The view scrolls sideways as far as the widest of the lines in view: measuring only those keeps
 // a flood's cost per line down to storing it. A hidden view measures nothing.
@@ -149,18 +156,17 @@ void LogView::updateScrollBars() {
     const std::size_t page = position_.pageLines();
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, static_cast<int>(lines > page ? lines - page : 0));
-    vertical->setPageStep(static_cast<int>(page));
+    setSteps(*vertical, 1, static_cast<int>(page));
     vertical->setValue(static_cast<int>(position_.top()));
 
     qreal widest = 0;
     if (isVisible())
         for (std::size_t i = position_.top(); i < std::min(position_.top() + page, lines); ++i)
-            widest = std::max(widest, layoutOf(i).boundingRect().width());
+            widest = std::max(widest, lineOf(i).width());
     QScrollBar* horizontal = horizontalScrollBar();
     const int width = viewport()->width();
     horizontal->setRange(0, std::max(static_cast<int>(std::ceil(widest)) + 2 * margin_ - width, 0));
-    horizontal->setPageStep(width);
-    horizontal->setSingleStep(lineHeight_);
+    setSteps(*horizontal, lineHeight_, width);
     syncingScrollBars_ = false;
 }
 
@@ -186,7 +192,7 @@ void LogView::resizeEvent(QResizeEvent* event) {
 void LogView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        layouts_.clear();
+        shownLines_.clear();
         measureMetrics();
         layOut();
     }
@@ -209,7 +215,7 @@ void LogView::paintEvent(QPaintEvent* event) {
         if (chosen)
             painter.fillRect(row, palette().highlight());
         painter.setPen(palette().color(chosen ? QPalette::HighlightedText : QPalette::Text));
-        layoutOf(i).draw(&painter, QPointF(left, y));
+        lineOf(i).draw(painter, QPointF(left, y));
         if (focused && position_.caret() == i) {
             QStyleOptionFocusRect caret;
             caret.initFrom(this);
@@ -218,7 +224,7 @@ void LogView::paintEvent(QPaintEvent* event) {
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &caret, &painter, this);
         }
     }
-    forgetLayoutsOutOfView();
+    forgetLinesOutOfView();
 }
 
 void LogView::selectAll() {

@@ -4,6 +4,7 @@
 #include "core/messaging/ReceivedLog.h"
 
 #include <QAbstractScrollArea>
+#include <QRawFont>
 #include <QString>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QTextLayout;
+class ShownLine;
 
 // The received-messages log on the screen: a view that lays out and draws only the lines in
 // view, each straight from the log, so that a line costs nothing until it is seen. One line of the
@@ -69,8 +71,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    const QTextLayout& layoutOf(std::size_t index) const;
-    void forgetLayoutsOutOfView() const;
+    const ShownLine& lineOf(std::size_t index) const;
+    void forgetLinesOutOfView() const;
     void measureMetrics();
     void layOut();
     void changed();
@@ -79,9 +81,10 @@ private:
 
     const quillet::ReceivedLog& log_;
     quillet::LogPosition position_;
-    // Laid-out lines in view, by their number since the log was last emptied: the log's own
-    // indexes move as it drops its oldest lines.
-    mutable std::map<std::uint64_t, std::unique_ptr<QTextLayout>> layouts_;
+    // The lines in view as they are drawn, by their number since the log was last emptied: the
+    // log's own indexes move as it drops its oldest lines.
+    mutable std::map<std::uint64_t, std::unique_ptr<ShownLine>> shownLines_;
+    QRawFont glyphs_;
     std::uint64_t droppedSinceClear_ = 0;
     std::uint64_t revision_ = 0;
     int lineHeight_ = 16;

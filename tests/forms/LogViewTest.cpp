@@ -2,6 +2,7 @@
 
 #include "forms/AccessibleControls.h"
 #include "forms/LogView.h"
+#include "forms/ShownLine.h"
 
 #include "core/messaging/ReceivedLog.h"
 
@@ -10,6 +11,8 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
@@ -205,5 +208,31 @@ TEST_F(LogViewTest, LineReadsLeftToRightWhateverItsText) {
         const QRect first = text->characterRect(start);
         EXPECT_LT(first.left() - viewLeft, lineHeight()) << start;
         EXPECT_LT(first.left(), text->characterRect(start + 2).left()) << start;
+    }
+}
+
+// A plain line is set glyph by glyph, any other through the full layout; either way it must take
+// the width and the pixels the full layout gives it, or the sideways range and the drawing would
+// disagree from one line to the next.
+TEST(ShownLineTest, DrawsAndMeasuresEachLineAsTheFullLayoutDoes) {
+    QFont font;
+    font.setKerning(false);
+    const QRawFont glyphs = QRawFont::fromFont(font);
+    for (const char* text : {"10.0.0.1: Meet at AVA, To Wy 7.", "10.0.0.1: a\tb", "   ",
+                             "10.0.0.1: \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "10.0.0.1: e\xCC\x81"}) {
+        const ShownLine line(QString::fromUtf8(text), font, glyphs);
+        const QTextLayout& layout = line.layout();
+        EXPECT_DOUBLE_EQ(line.width(), layout.boundingRect().width()) << text;
+        const auto drawn = [&](const auto& draw) {
+            QImage image(320, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(Qt::black);
+            draw(painter, QPointF(3, 5));
+            return image;
+        };
+        const QImage quick = drawn([&](QPainter& p, QPointF at) { line.draw(p, at); });
+        const QImage full = drawn([&](QPainter& p, QPointF at) { layout.draw(&p, at); });
+        EXPECT_TRUE(quick == full) << text;
     }
 }
