@@ -34,12 +34,26 @@ struct UdpServer::Shared {
         std::lock_guard lock(mutex);
         return closed;
     }
+
+    // Runs the read handler for each datagram of `batch` in turn; false when the server was closed
+    // before the batch's end.
+    bool handle(const std::vector<ReceivedDatagram>& batch) {
+        for (const auto& datagram : batch) {
+            if (isClosed())
+                return false;
+            guarded([&] { onRead(datagram); });
+        }
+        return !isClosed();
+    }
+
+    void batchWasShown() {
+        if (onBatchHandled && !isClosed())
+            guarded(onBatchHandled);
+    }
 };
 
 class UdpServer::Listener {
 public:
-    static constexpr std::size_t batchCapacity = 64;
-
     Listener(DatagramWatch& watch, HandOver& handOver, std::shared_ptr<Shared> shared)
         : watch_(watch), handOver_(handOver), shared_(std::move(shared)) {}
 
@@ -48,7 +62,7 @@ public:
             if (watch_.wait() == DatagramWatch::Wake::Woken)
                 return; // only close() wakes it
             // Everything already waiting in the socket, and nothing more.
-            auto batch = watch_.takeQueued(batchCapacity);
+            auto batch = watch_.takeQueued(UdpServer::batchCapacity);
             if (!batch.empty() && !handOver(std::move(batch)))
                 return;
         }
@@ -60,11 +74,8 @@ private:
     bool handOver(std::vector<ReceivedDatagram> batch) {
         const std::uint64_t ticket = ++posted_;
         handOver_.post([shared = shared_, batch = std::move(batch), ticket] {
-            for (const auto& datagram : batch) {
-                if (shared->isClosed())
-                    return;
-                shared->guarded([&] { shared->onRead(datagram); });
-            }
+            if (!shared->handle(batch))
+                return;
             {
                 std::lock_guard lock(shared->mutex);
                 shared->handledBatches = ticket;
@@ -72,8 +83,7 @@ private:
             shared->batchHandled.notify_all();
             // The listener reads on meanwhile: while the owner shows the batch, the socket is
             // still drained, and the next batch waits for this job to end.
-            if (shared->onBatchHandled && !shared->isClosed())
-                shared->guarded(shared->onBatchHandled);
+            shared->batchWasShown();
         });
         std::unique_lock lock(shared_->mutex);
         shared_->batchHandled.wait(
@@ -112,8 +122,15 @@ void UdpServer::open() {
     shared->onRead = onRead_;
     shared->onError = onError_;
     shared->onBatchHandled = onBatchHandled_;
-    auto listener = std::make_unique<Listener>(*watch, handOver_, shared);
-    listener_ = std::thread([listener = std::move(listener)] { listener->run(); });
+    // The main loop reads the socket itself where it can, each time taking what is queued.
+    socketWatch_ = handOver_.watchSocket(socket, [shared, datagrams = watch.get()] {
+        if (shared->handle(datagrams->takeQueued(batchCapacity)))
+            shared->batchWasShown();
+    });
+    if (!socketWatch_) {
+        auto listener = std::make_unique<Listener>(*watch, handOver_, shared);
+        listener_ = std::thread([listener = std::move(listener)] { listener->run(); });
+    }
     socket_ = std::move(socket);
     watch_ = std::move(watch);
     shared_ = std::move(shared);
@@ -127,8 +144,10 @@ void UdpServer::close() {
         shared_->closed = true;
     }
     shared_->batchHandled.notify_all();
+    socketWatch_.reset();
     watch_->wake();
-    listener_.join();
+    if (listener_.joinable())
+        listener_.join();
     watch_.reset();
     socket_.reset();
     shared_.reset();

@@ -14,7 +14,10 @@
 namespace quillet {
 
 // The receiving end: one socket bound to all local IPv4 addresses at the default port, broadcast
-// allowed, without any port-sharing option, and one listener thread.
+// allowed, without any port-sharing option. Where the main thread's loop can watch the socket
+// itself (HandOver::watchSocket), the main thread reads it: each time something is queued, it
+// takes up to a batch of datagrams and handles them one at a time in arrival order, then runs the
+// batch handler. Elsewhere one listener thread reads it, as follows.
 //
 // The listener waits on the socket without a time limit (close() wakes it, so an idle server
 // never wakes the processor), takes every datagram already queued there, and hands them over to
@@ -46,7 +49,7 @@ public:
 
     std::int32_t defaultPort() const { return defaultPort_; }
     void setDefaultPort(std::int32_t port) { defaultPort_ = port; }
-    bool active() const { return listener_.joinable(); }
+    bool active() const { return shared_ != nullptr; }
 
     // Binds and starts listening; throws NetError with the user's text on failure.
     void open();
@@ -58,6 +61,9 @@ private:
     struct Shared;
     class Listener;
 
+    // The most datagrams taken from the socket at once.
+    static constexpr std::size_t batchCapacity = 64;
+
     HandOver& handOver_;
     ReadHandler onRead_;
     ErrorHandler onError_;
@@ -66,6 +72,7 @@ private:
     SocketHandle socket_;
     std::unique_ptr<DatagramWatch> watch_;
     std::shared_ptr<Shared> shared_;
+    std::unique_ptr<SocketWatch> socketWatch_;
     std::thread listener_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/net/UdpClient.h"
 #include "core/net/UdpServer.h"
 
+#include "tests/core/net/PumpedHandOver.h"
 #include "tests/core/net/QueuedHandOver.h"
 #include "tests/core/net/SocketSystem.h"
 
@@ -23,6 +24,7 @@ using quillet::NetError;
 using quillet::ReceivedDatagram;
 using quillet::UdpClient;
 using quillet::UdpServer;
+using quillet::testing::PumpedHandOver;
 using quillet::testing::QueuedHandOver;
 
 namespace {
@@ -45,6 +47,10 @@ public:
         std::unique_lock lock(mutex_);
         arrived_.wait_for(lock, 5s, [&] { return received_.size() >= count; });
         return received_;
+    }
+    std::size_t size() {
+        std::lock_guard lock(mutex_);
+        return received_.size();
     }
 
 private:
@@ -86,7 +92,10 @@ void sendBehindAWaitingBatch(UdpClient& client, QueuedHandOver& handOver,
     handOver.runAll();
 }
 
-class UdpLoopback : public testing::Test {
+// Who reads the socket: the server's listener thread, or the main loop itself.
+enum class Reader { listenerThread, mainLoop };
+
+class UdpLoopback : public testing::TestWithParam<Reader> {
 protected:
     void SetUp() override {
         port = quillet::testing::freeUdpPort();
@@ -96,8 +105,20 @@ protected:
         client.setHost("127.0.0.1");
     }
 
+    std::vector<ReceivedDatagram> waitFor(std::size_t count) {
+        if (GetParam() == Reader::mainLoop)
+            for (auto until = std::chrono::steady_clock::now() + 5s;
+                 inbox.size() < count && std::chrono::steady_clock::now() < until;
+                 std::this_thread::sleep_for(1ms))
+                pumped.pump();
+        return inbox.waitFor(count);
+    }
+
     std::int32_t port = 0;
-    DirectHandOver handOver;
+    DirectHandOver direct;
+    PumpedHandOver pumped;
+    quillet::HandOver& handOver =
+        GetParam() == Reader::mainLoop ? static_cast<quillet::HandOver&>(pumped) : direct;
     Inbox inbox;
     std::vector<std::string> errors;
     UdpServer server{handOver, [this](const ReceivedDatagram& d) { inbox.add(d); },
@@ -113,35 +134,38 @@ protected:
 
 } // namespace
 
-TEST_F(UdpLoopback, DatagramArrivesByteForByteWithTheSendersAddress) {
+INSTANTIATE_TEST_SUITE_P(EitherReader, UdpLoopback,
+                         testing::Values(Reader::listenerThread, Reader::mainLoop));
+
+TEST_P(UdpLoopback, DatagramArrivesByteForByteWithTheSendersAddress) {
     const std::string payload("a\0b\r\n\xff end", 10);
     client.send(payload);
-    const auto received = inbox.waitFor(1);
+    const auto received = waitFor(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].payload, payload);
     EXPECT_FALSE(received[0].truncated);
     EXPECT_EQ(received[0].sender.toString(), "127.0.0.1");
 }
 
-TEST_F(UdpLoopback, ManyDatagramsArriveInOrder) {
+TEST_P(UdpLoopback, ManyDatagramsArriveInOrder) {
     constexpr int count = 200; // fits the socket's receive buffer, so UDP itself drops none
     for (int i = 0; i < count; ++i)
         client.send(std::to_string(i));
-    const auto received = inbox.waitFor(count);
+    const auto received = waitFor(count);
     ASSERT_EQ(received.size(), std::size_t{count});
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(received[std::size_t(i)].payload, std::to_string(i));
 }
 
-TEST_F(UdpLoopback, DatagramLongerThanTheBufferIsCutAndMarked) {
+TEST_P(UdpLoopback, DatagramLongerThanTheBufferIsCutAndMarked) {
     client.send(std::string(UdpServer::bufferSize + 100, 'x'));
-    const auto received = inbox.waitFor(1);
+    const auto received = waitFor(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].payload.size(), UdpServer::bufferSize);
     EXPECT_TRUE(received[0].truncated);
 }
 
-TEST_F(UdpLoopback, ErrorInTheHandlerIsReportedAndReceptionGoesOn) {
+TEST_P(UdpLoopback, ErrorInTheHandlerIsReportedAndReceptionGoesOn) {
     UdpServer failing{handOver,
                       [this](const ReceivedDatagram& d) {
                           if (d.payload == "bad")
@@ -160,13 +184,13 @@ TEST_F(UdpLoopback, ErrorInTheHandlerIsReportedAndReceptionGoesOn) {
     failing.open();
     client.send("bad");
     client.send("good");
-    const auto received = inbox.waitFor(1);
+    const auto received = waitFor(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].payload, "good");
     EXPECT_EQ(errors, std::vector<std::string>{"handler failed"});
 }
 
-TEST_F(UdpLoopback, SecondServerOnTheSamePortIsRefused) {
+TEST_P(UdpLoopback, SecondServerOnTheSamePortIsRefused) {
     UdpServer second{handOver, [](const ReceivedDatagram&) {}, [](std::exception_ptr) {}};
     second.setDefaultPort(port);
     EXPECT_EQ(errorText([&] { second.open(); }),
@@ -174,16 +198,16 @@ TEST_F(UdpLoopback, SecondServerOnTheSamePortIsRefused) {
     EXPECT_FALSE(second.active());
 }
 
-TEST_F(UdpLoopback, NoOtherProgramSharesThePort) {
+TEST_P(UdpLoopback, NoOtherProgramSharesThePort) {
     EXPECT_FALSE(quillet::testing::anotherProgramCanShare(port));
 }
 
-TEST_F(UdpLoopback, ServerCanBeReopenedAfterClose) {
+TEST_P(UdpLoopback, ServerCanBeReopenedAfterClose) {
     server.close();
     EXPECT_FALSE(server.active());
     server.open();
     client.send("again");
-    EXPECT_EQ(inbox.waitFor(1).size(), 1u);
+    EXPECT_EQ(waitFor(1).size(), 1u);
 }
 
 TEST(UdpServer, PortsOutsideTheUdpRangeAreRefused) {
@@ -311,4 +335,29 @@ TEST(UdpServerBatches, AFloodWhileTheMainThreadIsBusyWaitsInTheSocket) {
     while (handOver.waitForJob(1s))
         handOver.runAll();
     EXPECT_GE(handled, 1 + defaultHolds * 3 / 2) << "the system's default holds " << defaultHolds;
+}
+
+// Read by the main loop, everything queued comes as one batch, the batch handler after its last
+// datagram; a handler that closes the server ends the batch there and the watch with it.
+TEST(UdpServerOnTheMainLoop, TakesWhatIsQueuedAsOneBatchAndStopsAtAClose) {
+    PumpedHandOver loop;
+    std::vector<std::string> handled;
+    UdpServer server{loop,
+                     [&](const ReceivedDatagram& d) {
+                         handled.push_back(d.payload);
+                         if (d.payload == "close")
+                             server.close();
+                     },
+                     [](std::exception_ptr) {}, [&] { handled.push_back("|"); }};
+    UdpClient client = openOnLoopback(server);
+    ASSERT_TRUE(loop.watching());
+    for (const auto& batch : {std::vector<std::string>{"a", "b", "c"}, {"d", "close", "e"}}) {
+        for (const auto& text : batch)
+            client.send(text);
+        std::this_thread::sleep_for(200ms); // loopback delivers them all meanwhile
+        loop.pump();
+    }
+    EXPECT_EQ(handled, (std::vector<std::string>{"a", "b", "c", "|", "d", "close"}));
+    EXPECT_FALSE(server.active());
+    EXPECT_FALSE(loop.watching());
 }
