@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -29,8 +30,11 @@ LogView::LogView(const quillet::ReceivedLog& log, QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
     // The sideways range follows the lines in view; a bar that came and went with it would change
-    // which lines are in view, and the two would chase each other for ever.
+    // which lines are in view, and the two would chase each other for ever. The upright one stays
+    // too: the view then sets both ranges as the lines come without the area ever laying itself
+    // out again.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Unkerned, a plain line is drawn glyph by glyph exactly where the full layout would put it.
     QFont unkerned;
     unkerned.setKerning(false);
@@ -149,9 +153,11 @@ void setSteps(QScrollBar& bar, int single, int page) {
 } // namespace
 
 // The view scrolls sideways as far as the widest of the lines in view: measuring only those keeps
-// a flood's cost per line down to storing it. A hidden view measures nothing.
+// a flood's cost per line down to storing it. A hidden view measures nothing. The bars follow the
+// view quietly: their signals would only tell the view what it set.
 void LogView::updateScrollBars() {
-    syncingScrollBars_ = true;
+    const QSignalBlocker quietVertical(verticalScrollBar());
+    const QSignalBlocker quietHorizontal(horizontalScrollBar());
     const std::size_t lines = position_.lineCount();
     const std::size_t page = position_.pageLines();
     QScrollBar* vertical = verticalScrollBar();
@@ -167,14 +173,14 @@ void LogView::updateScrollBars() {
     const int width = viewport()->width();
     horizontal->setRange(0, std::max(static_cast<int>(std::ceil(widest)) + 2 * margin_ - width, 0));
     setSteps(*horizontal, lineHeight_, width);
-    syncingScrollBars_ = false;
 }
 
-void LogView::scrollContentsBy(int, int dy) {
-    if (syncingScrollBars_)
-        return;
-    if (dy != 0)
-        position_.scrollTo(static_cast<std::size_t>(verticalScrollBar()->value()));
+// The user moved a bar. The area's own count of how far, kept only from the bars' signals, misses
+// what the view set quietly: the view takes the place from the bar itself.
+void LogView::scrollContentsBy(int, int) {
+    const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
+    if (top != position_.top())
+        position_.scrollTo(top);
     changed();
 }
 

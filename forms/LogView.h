@@ -89,6 +89,5 @@ private:
     std::uint64_t revision_ = 0;
     int lineHeight_ = 16;
     int margin_ = 2;
-    bool syncingScrollBars_ = false;
     bool dragging_ = false;
 };
