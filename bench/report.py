@@ -358,9 +358,9 @@ def main():
                                             len(plains)), '']
     out += ['On a virtual machine whose idle processors halt (this machine\'s cpuidle driver: '
             '`%s`), a thread woken on another processor waits until the host runs that virtual '
-            'processor again, which makes long tails. A message between two copies can pay that '
-            'wake-up twice (the listener, then the main thread), the plain baseline once; on one '
-            'processor neither pays it, and what is left is the program\'s own work.'
+            'processor again, which makes long tails. The receiving copy\'s main thread reads the '
+            'socket itself, so a message pays that wake-up once there, as the plain baseline '
+            'does; on one processor neither pays it, and what is left is the program\'s own work.'
             % idle_driver(), '']
 
     out += ['## Settings load and save', '',
@@ -400,8 +400,8 @@ def main():
 
     out += ['## Notes', '',
             '- The receiving socket asks for a 2 MiB buffer (`UdpServer::receiveBufferBytes`). '
-            'The listener waits for the main thread between batches, so with the system\'s '
-            'default buffer (256 datagrams of 20 bytes, 2.5 ms at 100k a second) any hold-up of '
+            'The program reads at most a batch at a time and handles it before it reads again, '
+            'so with the system\'s default buffer (256 datagrams of 20 bytes, 2.5 ms at 100k a second) any hold-up of '
             'the main thread, drawing the log or on a busy machine, lost the rest of a fast '
             'stream. '
             '`UdpServerBatches.AFloodWhileTheMainThreadIsBusyWaitsInTheSocket` holds 3,000 '
@@ -412,14 +412,15 @@ def main():
             '- Latency on one processor: what separates the copies from the plain sockets is the '
             'program\'s own work on each message. The sending copy goes back through its event '
             'loop before the processor is free for the receiver, where the plain sender simply '
-            'sleeps; the receiving copy hands the datagram from its listener to its main thread '
-            '(two threads woken where the plain receiver wakes one), applies the receive rules and '
-            'makes the log line (a few microseconds), and brings the log\'s view up to date: its '
-            'scroll bar, and laying out the new line, which its view does for the lines it shows '
-            'only. The view\'s part is the largest of these; a batch is shown in the same turn of '
-            'the event loop in which it is handled.',
-            '- Idle: the listener waits on its socket without a time limit (closing wakes it '
-            'through an event of its own), and no timer runs while nothing happens.', '']
+            'sleeps; the receiving copy\'s main thread wakes from its event loop, reads the socket, '
+            'applies the receive rules and makes the log line (a few microseconds), and brings '
+            'the log\'s view up to date: its scroll bars, set quietly, and the new line, set from '
+            'the font\'s glyphs when it is plain ASCII and laid out in full otherwise, for the '
+            'lines in view only. A batch is shown in the same turn of the event loop in which it '
+            'is handled.',
+            '- Idle: the event loop waits on the socket without a time limit (the Windows '
+            'build\'s listener likewise; closing wakes it through an event of its own), and no '
+            'timer runs while nothing happens.', '']
 
     out += ['## Floods and resident memory', '',
             'A fresh copy for each kind of content on a test host; after one message has shown '
