@@ -46,7 +46,7 @@ struct UdpServer::Shared {
         return !isClosed();
     }
 
-    void batchWasShown() {
+    void runBatchHandler() {
         if (onBatchHandled && !isClosed())
             guarded(onBatchHandled);
     }
@@ -83,7 +83,7 @@ private:
             shared->batchHandled.notify_all();
             // The listener reads on meanwhile: while the owner shows the batch, the socket is
             // still drained, and the next batch waits for this job to end.
-            shared->batchWasShown();
+            shared->runBatchHandler();
         });
         std::unique_lock lock(shared_->mutex);
         shared_->batchHandled.wait(
@@ -124,8 +124,9 @@ void UdpServer::open() {
     shared->onBatchHandled = onBatchHandled_;
     // The main loop reads the socket itself where it can, each time taking what is queued.
     socketWatch_ = handOver_.watchSocket(socket, [shared, datagrams = watch.get()] {
-        if (shared->handle(datagrams->takeQueued(batchCapacity)))
-            shared->batchWasShown();
+        const auto batch = datagrams->takeQueued(batchCapacity);
+        if (!batch.empty() && shared->handle(batch))
+            shared->runBatchHandler();
     });
     if (!socketWatch_) {
         auto listener = std::make_unique<Listener>(*watch, handOver_, shared);
