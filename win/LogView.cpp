@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -66,12 +67,15 @@ void LogView::measureMetrics() {
 void LogView::logChanged(const quillet::ReceivedLog::Update& update) {
     if (update.dropped == 0 && update.added.empty())
         return;
+    droppedSinceClear_ += update.dropped;
     position_.logChanged(update.dropped, log_.shownLines());
     changed();
 }
 
 void LogView::clear() {
     position_.clear();
+    widths_.clear();
+    droppedSinceClear_ = 0;
     layOut();
 }
 
@@ -89,40 +93,65 @@ void LogView::changed() {
     InvalidateRect(handle(), nullptr, FALSE);
 }
 
-void LogView::updateScrollBars() {
-    const std::size_t first = position_.top();
-    const std::size_t end = std::min(first + position_.pageLines(), log_.viewLines());
-    widest_ = 0;
-    if (first < end) {
-        WindowDc dc(handle());
-        SelectedFont selected(dc.get(), font_);
-        for (std::size_t i = first; i < end; ++i) {
-            const std::wstring text = lineText(i);
+// Lines that leave the view are forgotten: only those in view are measured.
+int LogView::measureLinesInView() {
+    const std::uint64_t first = droppedSinceClear_ + position_.top();
+    const std::uint64_t end =
+        droppedSinceClear_ + std::min(position_.top() + position_.pageLines(), log_.viewLines());
+    widths_.erase(widths_.begin(), widths_.lower_bound(first));
+    widths_.erase(widths_.lower_bound(end), widths_.end());
+    std::optional<WindowDc> dc;
+    std::optional<SelectedFont> selected;
+    int widest = 0;
+    auto known = widths_.begin();
+    for (std::uint64_t number = first; number < end; ++number) {
+        if (known == widths_.end() || known->first != number) {
+            if (!dc) {
+                dc.emplace(handle());
+                selected.emplace(dc->get(), font_);
+            }
+            const std::wstring text =
+                lineText(static_cast<std::size_t>(number - droppedSinceClear_));
             SIZE size{};
-            GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size);
-            widest_ = std::max<int>(widest_, size.cx);
+            GetTextExtentPoint32W(dc->get(), text.data(), static_cast<int>(text.size()), &size);
+            known = widths_.emplace_hint(known, number, size.cx);
         }
+        widest = std::max(widest, known->second);
+        ++known;
     }
+    return widest;
+}
+
+void LogView::updateScrollBars() {
+    widest_ = measureLinesInView();
     const int contentWidth = widest_ + 2 * margin_;
     left_ = std::clamp(left_, 0, std::max<int>(contentWidth - client_.cx, 0));
+    setScrollRange(SB_VERT,
+                   {static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1),
+                    static_cast<UINT>(position_.pageLines()), static_cast<int>(position_.top())},
+                   vertical_);
+    setScrollRange(
+        SB_HORZ,
+        {std::max(contentWidth - 1, 0), static_cast<UINT>(std::max<LONG>(client_.cx, 0)), left_},
+        horizontal_);
+}
 
-    SCROLLINFO vertical{};
-    vertical.cbSize = sizeof vertical;
-    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    vertical.nMax = static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1);
-    vertical.nPage = static_cast<UINT>(position_.pageLines());
-    vertical.nPos = static_cast<int>(position_.top());
-    SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
-
+void LogView::setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown) {
+    if (shown == range)
+        return;
+    shown = range;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     // The sideways bar stays, disabled when nothing is wider than the view: one that came and went
     // with the lines in view would change which lines are in view, and the two would chase each
     // other.
-    SCROLLINFO horizontal = vertical;
-    horizontal.fMask |= SIF_DISABLENOSCROLL;
-    horizontal.nMax = std::max(contentWidth - 1, 0);
-    horizontal.nPage = static_cast<UINT>(std::max<LONG>(client_.cx, 0));
-    horizontal.nPos = left_;
-    SetScrollInfo(handle(), SB_HORZ, &horizontal, TRUE);
+    if (bar == SB_HORZ)
+        info.fMask |= SIF_DISABLENOSCROLL;
+    info.nMax = range.max;
+    info.nPage = range.page;
+    info.nPos = range.pos;
+    SetScrollInfo(handle(), bar, &info, TRUE);
 }
 
 void LogView::paint(HDC dc) {
@@ -320,6 +349,7 @@ LRESULT LogView::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
+        widths_.clear();
         measureMetrics();
         layOut();
         return 0;
