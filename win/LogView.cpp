@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -37,6 +38,21 @@ private:
     HWND window_;
     HDC dc_;
 };
+
+// How a scroll bar looks: where it is, its thumb, and which of its parts are shown and enabled.
+SCROLLBARINFO barLook(HWND window, LONG bar) {
+    SCROLLBARINFO look{};
+    look.cbSize = sizeof look;
+    GetScrollBarInfo(window, bar, &look);
+    return look;
+}
+
+bool looksTheSame(const SCROLLBARINFO& one, const SCROLLBARINFO& other) {
+    return EqualRect(&one.rcScrollBar, &other.rcScrollBar) &&
+           one.dxyLineButton == other.dxyLineButton && one.xyThumbTop == other.xyThumbTop &&
+           one.xyThumbBottom == other.xyThumbBottom &&
+           std::equal(std::begin(one.rgstate), std::end(one.rgstate), std::begin(other.rgstate));
+}
 
 } // namespace
 
@@ -122,23 +138,32 @@ int LogView::measureLinesInView() {
     return widest;
 }
 
+// A bar is drawn again only when it looks different: a long log that grows by a few lines leaves
+// the thumb where it was, and drawing a bar is most of a refresh's cost under Wine (which asks
+// its server some twenty times per bar whether the theme is active).
 void LogView::updateScrollBars() {
     widest_ = measureLinesInView();
     const int contentWidth = widest_ + 2 * margin_;
     left_ = std::clamp(left_, 0, std::max<int>(contentWidth - client_.cx, 0));
-    setScrollRange(SB_VERT,
-                   {static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1),
-                    static_cast<UINT>(position_.pageLines()), static_cast<int>(position_.top())},
-                   vertical_);
-    setScrollRange(
+    const SCROLLBARINFO verticalWas = barLook(handle(), OBJID_VSCROLL);
+    const SCROLLBARINFO horizontalWas = barLook(handle(), OBJID_HSCROLL);
+    const bool verticalSet = setScrollRange(
+        SB_VERT,
+        {static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1),
+         static_cast<UINT>(position_.pageLines()), static_cast<int>(position_.top())},
+        vertical_);
+    const bool horizontalSet = setScrollRange(
         SB_HORZ,
         {std::max(contentWidth - 1, 0), static_cast<UINT>(std::max<LONG>(client_.cx, 0)), left_},
         horizontal_);
+    if ((verticalSet && !looksTheSame(verticalWas, barLook(handle(), OBJID_VSCROLL))) ||
+        (horizontalSet && !looksTheSame(horizontalWas, barLook(handle(), OBJID_HSCROLL))))
+        RedrawWindow(handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
-void LogView::setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown) {
+bool LogView::setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown) {
     if (shown == range)
-        return;
+        return false;
     shown = range;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -151,7 +176,8 @@ void LogView::setScrollRange(int bar, const ScrollRange& range, std::optional<Sc
     info.nMax = range.max;
     info.nPage = range.page;
     info.nPos = range.pos;
-    SetScrollInfo(handle(), bar, &info, TRUE);
+    SetScrollInfo(handle(), bar, &info, FALSE);
+    return true;
 }
 
 void LogView::paint(HDC dc) {

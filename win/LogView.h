@@ -56,7 +56,7 @@ private:
     int measureLinesInView();
     void layOut();
     void updateScrollBars();
-    void setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown);
+    bool setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown);
     void scrollHorizontally(int pixels);
     void changed();
     void copy();
@@ -76,7 +76,7 @@ private:
     // the view.
     std::map<std::uint64_t, int> widths_;
     std::uint64_t droppedSinceClear_ = 0;
-    // The scroll bars as last set: setting one redraws it even when nothing changed.
+    // The scroll bars as last set, so that a refresh sets only what changed.
     std::optional<ScrollRange> vertical_;
     std::optional<ScrollRange> horizontal_;
     int lineHeight_ = 16;
