@@ -47,11 +47,16 @@ SCROLLBARINFO barLook(HWND window, LONG bar) {
     return look;
 }
 
+// A hidden bar looks the same whatever its thumb.
 bool looksTheSame(const SCROLLBARINFO& one, const SCROLLBARINFO& other) {
-    return EqualRect(&one.rcScrollBar, &other.rcScrollBar) &&
-           one.dxyLineButton == other.dxyLineButton && one.xyThumbTop == other.xyThumbTop &&
-           one.xyThumbBottom == other.xyThumbBottom &&
-           std::equal(std::begin(one.rgstate), std::end(one.rgstate), std::begin(other.rgstate));
+    const bool hidden = (one.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0;
+    if (hidden != ((other.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0))
+        return false;
+    return hidden ||
+           (EqualRect(&one.rcScrollBar, &other.rcScrollBar) &&
+            one.dxyLineButton == other.dxyLineButton && one.xyThumbTop == other.xyThumbTop &&
+            one.xyThumbBottom == other.xyThumbBottom &&
+            std::equal(std::begin(one.rgstate), std::end(one.rgstate), std::begin(other.rgstate)));
 }
 
 } // namespace
