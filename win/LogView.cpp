@@ -5,6 +5,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -37,6 +39,26 @@ private:
     HDC dc_;
 };
 
+// How a scroll bar looks: where it is, its thumb, and which of its parts are shown and enabled.
+SCROLLBARINFO barLook(HWND window, LONG bar) {
+    SCROLLBARINFO look{};
+    look.cbSize = sizeof look;
+    GetScrollBarInfo(window, bar, &look);
+    return look;
+}
+
+// A hidden bar looks the same whatever its thumb.
+bool looksTheSame(const SCROLLBARINFO& one, const SCROLLBARINFO& other) {
+    const bool hidden = (one.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0;
+    if (hidden != ((other.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0))
+        return false;
+    return hidden ||
+           (EqualRect(&one.rcScrollBar, &other.rcScrollBar) &&
+            one.dxyLineButton == other.dxyLineButton && one.xyThumbTop == other.xyThumbTop &&
+            one.xyThumbBottom == other.xyThumbBottom &&
+            std::equal(std::begin(one.rgstate), std::end(one.rgstate), std::begin(other.rgstate)));
+}
+
 } // namespace
 
 LogView::LogView(HWND parent, int id, HFONT font, const quillet::ReceivedLog& log)
@@ -66,12 +88,15 @@ void LogView::measureMetrics() {
 void LogView::logChanged(const quillet::ReceivedLog::Update& update) {
     if (update.dropped == 0 && update.added.empty())
         return;
+    droppedSinceClear_ += update.dropped;
     position_.logChanged(update.dropped, log_.shownLines());
     changed();
 }
 
 void LogView::clear() {
     position_.clear();
+    widths_.clear();
+    droppedSinceClear_ = 0;
     layOut();
 }
 
@@ -89,40 +114,75 @@ void LogView::changed() {
     InvalidateRect(handle(), nullptr, FALSE);
 }
 
-void LogView::updateScrollBars() {
-    const std::size_t first = position_.top();
-    const std::size_t end = std::min(first + position_.pageLines(), log_.viewLines());
-    widest_ = 0;
-    if (first < end) {
-        WindowDc dc(handle());
-        SelectedFont selected(dc.get(), font_);
-        for (std::size_t i = first; i < end; ++i) {
-            const std::wstring text = lineText(i);
+// Lines that leave the view are forgotten: only those in view are measured.
+int LogView::measureLinesInView() {
+    const std::uint64_t first = droppedSinceClear_ + position_.top();
+    const std::uint64_t end =
+        droppedSinceClear_ + std::min(position_.top() + position_.pageLines(), log_.viewLines());
+    widths_.erase(widths_.begin(), widths_.lower_bound(first));
+    widths_.erase(widths_.lower_bound(end), widths_.end());
+    std::optional<WindowDc> dc;
+    std::optional<SelectedFont> selected;
+    int widest = 0;
+    auto known = widths_.begin();
+    for (std::uint64_t number = first; number < end; ++number) {
+        if (known == widths_.end() || known->first != number) {
+            if (!dc) {
+                dc.emplace(handle());
+                selected.emplace(dc->get(), font_);
+            }
+            const std::wstring text =
+                lineText(static_cast<std::size_t>(number - droppedSinceClear_));
             SIZE size{};
-            GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size);
-            widest_ = std::max<int>(widest_, size.cx);
+            GetTextExtentPoint32W(dc->get(), text.data(), static_cast<int>(text.size()), &size);
+            known = widths_.emplace_hint(known, number, size.cx);
         }
+        widest = std::max(widest, known->second);
+        ++known;
     }
+    return widest;
+}
+
+// A bar is drawn again only when it looks different: a long log that grows by a few lines leaves
+// the thumb where it was, and drawing a bar is most of a refresh's cost under Wine (which asks
+// its server some twenty times per bar whether the theme is active).
+void LogView::updateScrollBars() {
+    widest_ = measureLinesInView();
     const int contentWidth = widest_ + 2 * margin_;
     left_ = std::clamp(left_, 0, std::max<int>(contentWidth - client_.cx, 0));
+    const SCROLLBARINFO verticalWas = barLook(handle(), OBJID_VSCROLL);
+    const SCROLLBARINFO horizontalWas = barLook(handle(), OBJID_HSCROLL);
+    const bool verticalSet = setScrollRange(
+        SB_VERT,
+        {static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1),
+         static_cast<UINT>(position_.pageLines()), static_cast<int>(position_.top())},
+        vertical_);
+    const bool horizontalSet = setScrollRange(
+        SB_HORZ,
+        {std::max(contentWidth - 1, 0), static_cast<UINT>(std::max<LONG>(client_.cx, 0)), left_},
+        horizontal_);
+    if ((verticalSet && !looksTheSame(verticalWas, barLook(handle(), OBJID_VSCROLL))) ||
+        (horizontalSet && !looksTheSame(horizontalWas, barLook(handle(), OBJID_HSCROLL))))
+        RedrawWindow(handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
 
-    SCROLLINFO vertical{};
-    vertical.cbSize = sizeof vertical;
-    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    vertical.nMax = static_cast<int>(std::max<std::size_t>(log_.viewLines(), 1) - 1);
-    vertical.nPage = static_cast<UINT>(position_.pageLines());
-    vertical.nPos = static_cast<int>(position_.top());
-    SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
-
+bool LogView::setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown) {
+    if (shown == range)
+        return false;
+    shown = range;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     // The sideways bar stays, disabled when nothing is wider than the view: one that came and went
     // with the lines in view would change which lines are in view, and the two would chase each
     // other.
-    SCROLLINFO horizontal = vertical;
-    horizontal.fMask |= SIF_DISABLENOSCROLL;
-    horizontal.nMax = std::max(contentWidth - 1, 0);
-    horizontal.nPage = static_cast<UINT>(std::max<LONG>(client_.cx, 0));
-    horizontal.nPos = left_;
-    SetScrollInfo(handle(), SB_HORZ, &horizontal, TRUE);
+    if (bar == SB_HORZ)
+        info.fMask |= SIF_DISABLENOSCROLL;
+    info.nMax = range.max;
+    info.nPage = range.page;
+    info.nPos = range.pos;
+    SetScrollInfo(handle(), bar, &info, FALSE);
+    return true;
 }
 
 void LogView::paint(HDC dc) {
@@ -320,6 +380,7 @@ LRESULT LogView::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
+        widths_.clear();
         measureMetrics();
         layOut();
         return 0;

@@ -8,6 +8,9 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 // The received-messages log on the screen: a window of its own that draws only the lines in view,
@@ -40,11 +43,20 @@ protected:
 
 private:
     enum MenuId : UINT { CopyId = 1, SelectAllId };
+    // What a scroll bar was last given.
+    struct ScrollRange {
+        int max = 0;
+        UINT page = 0;
+        int pos = 0;
+        bool operator==(const ScrollRange&) const = default;
+    };
 
     std::wstring lineText(std::size_t index) const;
     void measureMetrics();
+    int measureLinesInView();
     void layOut();
     void updateScrollBars();
+    bool setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown);
     void scrollHorizontally(int pixels);
     void changed();
     void copy();
@@ -59,6 +71,14 @@ private:
     // The widest of the lines in view, in pixels: how far the view scrolls sideways. Measuring
     // only those keeps a flood's cost per line down to storing it.
     int widest_ = 0;
+    // The widths of the lines in view, by their number since the log was last emptied (the log's
+    // own indexes move as it drops its oldest lines): a refresh measures only the lines new to
+    // the view.
+    std::map<std::uint64_t, int> widths_;
+    std::uint64_t droppedSinceClear_ = 0;
+    // The scroll bars as last set, so that a refresh sets only what changed.
+    std::optional<ScrollRange> vertical_;
+    std::optional<ScrollRange> horizontal_;
     int lineHeight_ = 16;
     int margin_ = 2;
     int left_ = 0; // pixels scrolled sideways

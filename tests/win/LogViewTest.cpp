@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,7 +19,7 @@ namespace {
 // have it.
 class LogViewTest : public testing::Test {
 protected:
-    LogViewTest() {
+    explicit LogViewTest(quillet::LogBound bound = {}) : log(bound) {
         SetWindowPos(view.handle(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ~LogViewTest() override {
@@ -58,6 +60,14 @@ std::string line(int number) {
     return "10.0.0.1: line " + std::to_string(number);
 }
 
+std::wstring wide(const std::string& utf8) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    return text;
+}
+
 // The log line of a datagram, decoded as this build decodes received text.
 std::string logLine(std::string_view bytes, const quillet::CodePage& ansi) {
     return "10.0.0.1: " + quillet::visibleText(quillet::decodeReceivedText(bytes, ansi));
@@ -86,15 +96,8 @@ TEST_F(LogViewTest, DrawsAnyDatagramsText) {
         refresh();
         view.paint(canvas);
     }
-    for (std::size_t i = 0; i < log.shownLines(); ++i) {
-        const std::string& utf8 = log.shownLine(i);
-        const int size =
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(size), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            size);
-        expected += (i ? L"\r\n" : L"") + wide;
-    }
+    for (std::size_t i = 0; i < log.shownLines(); ++i)
+        expected += (i ? L"\r\n" : L"") + wide(log.shownLine(i));
     EXPECT_EQ(log.shownLines(), datagrams.size());
     EXPECT_EQ(text(), expected);
 }
@@ -150,4 +153,103 @@ TEST_F(LogViewTest, ScrolledUpViewKeepsItsLinesAndSelection) {
     log.add(line(50));
     refresh();
     EXPECT_TRUE(view.position().atEnd()) << "at the end, the view follows";
+}
+
+namespace {
+
+// A log that keeps fewer lines than the view has rows and a half, so that its oldest lines leave
+// while the view shows them.
+class SidewaysRangeTest : public LogViewTest {
+protected:
+    SidewaysRangeTest() : LogViewTest(quillet::LogBound{8, 1'000'000}) {}
+
+    void add(int lines, std::size_t length) {
+        for (int i = 0; i < lines; ++i)
+            log.add("10.0.0.1: " + std::string(length, 'W'));
+        refresh();
+    }
+    void clear() {
+        log.clear();
+        view.clear();
+    }
+    SCROLLINFO sideways() const {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(view.handle(), SB_HORZ, &info);
+        return info;
+    }
+    // The widest line in view measured afresh in the view's font, with half an average character
+    // of margin each side.
+    int contentWidth() const {
+        HDC dc = GetDC(view.handle());
+        const HGDIOBJ old = SelectObject(
+            dc, reinterpret_cast<HFONT>(SendMessageW(view.handle(), WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        const std::size_t top = view.position().top();
+        int widest = 0;
+        for (std::size_t i = top; i < std::min(top + view.position().pageLines(), log.viewLines());
+             ++i) {
+            const std::wstring text = log.viewLine(i) ? wide(*log.viewLine(i)) : std::wstring();
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(view.handle(), dc);
+        return widest + 2 * std::max<int>(metrics.tmAveCharWidth / 2, 1);
+    }
+};
+
+} // namespace
+
+// The view scrolls sideways as far as the widest line in view, whatever went before: lines that
+// left the log's front, a scroll, an emptied log, another font.
+TEST_F(SidewaysRangeTest, FollowsTheWidestLineInView) {
+    const HFONT large = CreateFontW(-30, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH, L"Tahoma");
+    const auto setFont = [this](HFONT font) {
+        SendMessageW(view.handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } steps[] = {
+        {"wide lines", [&] { add(8, 40); }},
+        {"a few narrow ones push wide ones out at the front", [&] { add(3, 1); }},
+        {"narrow lines replace them all", [&] { add(8, 2); }},
+        {"scrolled to the top", [&] { SendMessageW(view.handle(), WM_VSCROLL, SB_TOP, 0); }},
+        {"the lines in view leave the log", [&] { add(8, 25); }},
+        {"scrolled to the end", [&] { SendMessageW(view.handle(), WM_VSCROLL, SB_BOTTOM, 0); }},
+        {"scrolled sideways to the end",
+         [&] { SendMessageW(view.handle(), WM_KEYDOWN, VK_END, 0); }},
+        {"emptied", [&] { clear(); }},
+        {"wide lines in a fresh log", [&] { add(4, 40); }},
+        {"emptied and narrow lines where the wide ones were",
+         [&] {
+             clear();
+             add(4, 3);
+         }},
+        {"another font", [&] { setFont(large); }},
+        {"lines added in that font", [&] { add(2, 6); }},
+        {"the first font again",
+         [&] { setFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }},
+    };
+    for (const auto& [step, run] : steps) {
+        SCOPED_TRACE(step);
+        run();
+        const SCROLLINFO bar = sideways();
+        EXPECT_EQ(bar.nMax + 1, contentWidth());
+        EXPECT_LE(bar.nPos, std::max(bar.nMax + 1 - static_cast<int>(bar.nPage), 0));
+        SCROLLBARINFO shown{};
+        shown.cbSize = sizeof shown;
+        GetScrollBarInfo(view.handle(), OBJID_HSCROLL, &shown);
+        EXPECT_FALSE(shown.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "the bar stays";
+        EXPECT_EQ((shown.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0,
+                  bar.nMax < static_cast<int>(bar.nPage))
+            << "disabled while nothing is wider than the view";
+    }
+    DeleteObject(large);
 }
