@@ -102,7 +102,7 @@ void LogView::measureMetrics() {
     const QFontMetrics metrics(font());
     lineHeight_ = std::max(metrics.lineSpacing(), 1);
     margin_ = std::max(metrics.averageCharWidth() / 2, 1);
-    glyphs_ = QRawFont::fromFont(font());
+    glyphs_ = AsciiGlyphs(font());
 }
 
 void LogView::logChanged(const quillet::ReceivedLog::Update& update) {

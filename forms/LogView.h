@@ -2,9 +2,9 @@
 
 #include "core/messaging/LogPosition.h"
 #include "core/messaging/ReceivedLog.h"
+#include "forms/AsciiGlyphs.h"
 
 #include <QAbstractScrollArea>
-#include <QRawFont>
 #include <QString>
 
 #include <cstddef>
@@ -84,7 +84,7 @@ private:
     // The lines in view as they are drawn, by their number since the log was last emptied: the
     // log's own indexes move as it drops its oldest lines.
     mutable std::map<std::uint64_t, std::unique_ptr<ShownLine>> shownLines_;
-    QRawFont glyphs_;
+    AsciiGlyphs glyphs_;
     std::uint64_t droppedSinceClear_ = 0;
     std::uint64_t revision_ = 0;
     int lineHeight_ = 16;

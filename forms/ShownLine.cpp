@@ -1,49 +1,16 @@
 #include "forms/ShownLine.h"
 
-#include <QList>
+#include "forms/AsciiGlyphs.h"
+
 #include <QPainter>
-#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 
-#include <algorithm>
 #include <utility>
 
-namespace {
-
-bool isPlainAscii(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-}
-
-// The glyphs of a plain ASCII line side by side, or nothing when the font lacks one of them.
-std::optional<QGlyphRun> glyphRunOf(const QString& text, const QRawFont& glyphs, qreal& width) {
-    if (!glyphs.isValid() || !isPlainAscii(text))
-        return std::nullopt;
-    const QList<quint32> indexes = glyphs.glyphIndexesForString(text);
-    if (indexes.size() != text.size() || indexes.contains(0u))
-        return std::nullopt;
-    const QList<QPointF> advances = glyphs.advancesForGlyphIndexes(indexes);
-    QList<QPointF> positions;
-    positions.reserve(advances.size());
-    qreal x = 0;
-    for (const QPointF& advance : advances) {
-        positions.append(QPointF(x, 0));
-        x += advance.x();
-    }
-    width = x;
-    QGlyphRun run;
-    run.setRawFont(glyphs);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    return run;
-}
-
-} // namespace
-
-ShownLine::ShownLine(QString text, const QFont& font, const QRawFont& glyphs)
+ShownLine::ShownLine(QString text, const QFont& font, const AsciiGlyphs& glyphs)
     : text_(std::move(text)), font_(font) {
-    glyphRun_ = glyphRunOf(text_, glyphs, width_);
+    glyphRun_ = glyphs.runOf(text_, width_);
     if (glyphRun_)
         ascent_ = glyphs.ascent();
     else

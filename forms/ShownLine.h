@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
+class AsciiGlyphs;
 class QPainter;
-class QRawFont;
 class QTextLayout;
 
 // One line of the log as the view draws it: left to right on one line, however long. Most lines
@@ -19,7 +19,7 @@ class QTextLayout;
 // so both ways place the same text alike.
 class ShownLine final {
 public:
-    ShownLine(QString text, const QFont& font, const QRawFont& glyphs);
+    ShownLine(QString text, const QFont& font, const AsciiGlyphs& glyphs);
     ~ShownLine();
     ShownLine(const ShownLine&) = delete;
     ShownLine& operator=(const ShownLine&) = delete;

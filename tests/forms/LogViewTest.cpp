@@ -217,14 +217,17 @@ TEST_F(LogViewTest, LineReadsLeftToRightWhateverItsText) {
 TEST(ShownLineTest, DrawsAndMeasuresEachLineAsTheFullLayoutDoes) {
     QFont font;
     font.setKerning(false);
-    const QRawFont glyphs = QRawFont::fromFont(font);
-    for (const char* text : {"10.0.0.1: Meet at AVA, To Wy 7.", "10.0.0.1: a\tb", "   ",
-                             "10.0.0.1: \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "10.0.0.1: e\xCC\x81"}) {
+    const AsciiGlyphs glyphs(font);
+    const char* everyPrintable = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                 "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    for (const char* text :
+         {"10.0.0.1: Meet at AVA, To Wy 7.", everyPrintable, "10.0.0.1: a\tb", "   ",
+          "10.0.0.1: \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "10.0.0.1: e\xCC\x81"}) {
         const ShownLine line(QString::fromUtf8(text), font, glyphs);
         const QTextLayout& layout = line.layout();
         EXPECT_DOUBLE_EQ(line.width(), layout.boundingRect().width()) << text;
         const auto drawn = [&](const auto& draw) {
-            QImage image(320, 40, QImage::Format_RGB32);
+            QImage image(900, 40, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setPen(Qt::black);
