@@ -56,19 +56,20 @@ void DatagramWatch::wake() {
 
 std::vector<ReceivedDatagram> DatagramWatch::takeQueued(std::size_t capacity) {
     auto& p = *parts_;
+    // The headers are set up once: a call touches only those of the datagrams it takes, which
+    // matters for the one message that wakes an idle program.
     if (p.headers.size() < capacity) {
         p.buffers = std::make_unique_for_overwrite<char[]>(capacity * bufferSize);
-        p.headers.resize(capacity);
+        p.headers.assign(capacity, mmsghdr{});
         p.vectors.resize(capacity);
         p.senders.resize(capacity);
-    }
-    for (std::size_t i = 0; i < capacity; ++i) {
-        p.vectors[i] = {p.buffers.get() + i * bufferSize, bufferSize};
-        p.headers[i] = {};
-        p.headers[i].msg_hdr.msg_iov = &p.vectors[i];
-        p.headers[i].msg_hdr.msg_iovlen = 1;
-        p.headers[i].msg_hdr.msg_name = &p.senders[i];
-        p.headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+        for (std::size_t i = 0; i < capacity; ++i) {
+            p.vectors[i] = {p.buffers.get() + i * bufferSize, bufferSize};
+            p.headers[i].msg_hdr.msg_iov = &p.vectors[i];
+            p.headers[i].msg_hdr.msg_iovlen = 1;
+            p.headers[i].msg_hdr.msg_name = &p.senders[i];
+            p.headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+        }
     }
     const int count = ::recvmmsg(p.socket, p.headers.data(), static_cast<unsigned>(capacity),
                                  MSG_DONTWAIT, nullptr);
@@ -77,12 +78,14 @@ std::vector<ReceivedDatagram> DatagramWatch::takeQueued(std::size_t capacity) {
         return batch;
     batch.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const auto& header = p.headers[i];
+        auto& header = p.headers[i];
         const auto& from = p.senders[i];
         const char* data = static_cast<const char*>(header.msg_hdr.msg_iov->iov_base);
         batch.push_back({std::string(data, header.msg_len),
                          (header.msg_hdr.msg_flags & MSG_TRUNC) != 0,
                          Ipv4Address{ntohl(from.sin_addr.s_addr)}, ntohs(from.sin_port)});
+        // The call wrote the sender's length there; the next one offers the whole room again.
+        header.msg_hdr.msg_namelen = sizeof(sockaddr_in);
     }
     return batch;
 }
