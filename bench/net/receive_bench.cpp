@@ -32,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -166,9 +167,18 @@ Result programReceivePath(const char* name, std::uint16_t port, int count) {
 
 // A program copy in another network namespace sends probes to this copy; each carries the time
 // it was sent on the monotonic clock, which both processes share. Latency: from the sender's
-// SendText to the line showing in this copy's log.
+// SendText to the line showing in this copy's log. The plain sockets and the two copies take
+// turns, a block of probes at a time, so that a machine that runs faster or slower for a few
+// seconds weighs on the baseline and on the program alike.
 int probeCount = 2000;
+constexpr int latencyBlocks = 10;
 constexpr auto probeInterval = std::chrono::milliseconds(2);
+// Each block's sender is a new process. Its first datagram, and the receiver's first after the
+// other's turn, go through paths that no later probe takes again: a warm-up message goes first and
+// is not counted, on both sides alike. A sender that ended right after its last probe would hold
+// the processor with its ending before the receiver could take that probe, so each stays a while.
+constexpr std::string_view warmUp = "warm-up";
+constexpr auto quietGap = std::chrono::milliseconds(50);
 
 std::int64_t nowNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
@@ -188,9 +198,10 @@ Percentiles percentiles(std::vector<double> micros) {
     return {micros.size(), micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
 }
 
-// The baseline: plain sockets on both sides, the same probes at the same pace.
-Percentiles plainLatencyFrom(const char* peerNamespace, const char* ownAddress,
-                             std::uint16_t port) {
+// The baseline: plain sockets on both sides, the same probes at the same pace; adds `count`
+// latencies to `micros`.
+void plainLatencyFrom(const char* peerNamespace, const char* ownAddress, std::uint16_t port,
+                      int count, std::vector<double>& micros) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -200,19 +211,19 @@ Percentiles plainLatencyFrom(const char* peerNamespace, const char* ownAddress,
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     const pid_t sender =
         startInNamespace(peerNamespace, {"--send-plain-probes", ownAddress, std::to_string(port),
-                                         std::to_string(probeCount)});
-    std::vector<double> micros;
+                                         std::to_string(count)});
     char buffer[64];
     ssize_t length = 0;
-    while (static_cast<int>(micros.size()) < probeCount &&
-           (length = ::recv(s, buffer, sizeof buffer - 1, 0)) > 0) {
+    for (int taken = 0; taken < count && (length = ::recv(s, buffer, sizeof buffer - 1, 0)) > 0;) {
         const auto arrived = nowNanoseconds();
         buffer[length] = '\0';
+        if (std::string_view(buffer).starts_with(warmUp))
+            continue;
+        ++taken;
         micros.push_back(static_cast<double>(arrived - std::atoll(buffer + 6)) / 1000.0);
     }
     ::waitpid(sender, nullptr, 0);
     ::close(s);
-    return percentiles(std::move(micros));
 }
 
 void sendPlainProbes(const char* address, std::uint16_t port) {
@@ -221,6 +232,8 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     ::inet_pton(AF_INET, address, &to.sin_addr);
+    ::sendto(s, warmUp.data(), warmUp.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    std::this_thread::sleep_for(quietGap);
     for (int i = 0; i < probeCount; ++i) {
         const std::string probe = "probe " + std::to_string(nowNanoseconds());
         ::sendto(s, probe.data(), probe.size(), 0, reinterpret_cast<const sockaddr*>(&to),
@@ -230,11 +243,13 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
     ::close(s);
 }
 
-Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress) {
-    SndForm->Presenter.Clearreceived1Click();
-    std::vector<double> micros;
+// Adds the latencies of `count` probes from the other copy to `micros`; the log goes on from
+// the lines it holds.
+void programLatencyFrom(const char* peerNamespace, const char* ownAddress, int count,
+                        std::vector<double>& micros) {
+    const std::size_t wanted = micros.size() + static_cast<std::size_t>(count);
     LogView* log = logView();
-    std::size_t seen = 0;
+    std::size_t seen = log->position().lineCount();
     QEventLoop loop;
     QObject::connect(log, &LogView::linesChanged, &loop, [&] {
         const auto arrived = nowNanoseconds();
@@ -245,11 +260,11 @@ Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress
                 micros.push_back(static_cast<double>(arrived - line.mid(at + 8).toLongLong()) /
                                  1000.0);
         }
-        if (static_cast<int>(micros.size()) == probeCount)
+        if (micros.size() == wanted)
             loop.quit();
     });
     const pid_t sender =
-        startInNamespace(peerNamespace, {"--send-probes", ownAddress, std::to_string(probeCount)});
+        startInNamespace(peerNamespace, {"--send-probes", ownAddress, std::to_string(count)});
     // The sender ends when it has sent all; what has not come a second later is lost.
     QTimer reap;
     QObject::connect(&reap, &QTimer::timeout, &loop, [&] {
@@ -262,12 +277,20 @@ Percentiles programLatencyFrom(const char* peerNamespace, const char* ownAddress
     loop.exec();
     if (reap.isActive())
         ::waitpid(sender, nullptr, 0);
-    return percentiles(std::move(micros));
 }
 
 void latencyFrom(const char* peerNamespace, const char* ownAddress, std::uint16_t plainPort) {
-    const Percentiles plain = plainLatencyFrom(peerNamespace, ownAddress, plainPort);
-    const Percentiles program = programLatencyFrom(peerNamespace, ownAddress);
+    SndForm->Presenter.Clearreceived1Click();
+    std::vector<double> plainMicros;
+    std::vector<double> programMicros;
+    for (int block = 0; block < latencyBlocks; ++block) {
+        // The probes split as evenly as they go; the first blocks take what is left over.
+        const int count = probeCount / latencyBlocks + (block < probeCount % latencyBlocks ? 1 : 0);
+        plainLatencyFrom(peerNamespace, ownAddress, plainPort, count, plainMicros);
+        programLatencyFrom(peerNamespace, ownAddress, count, programMicros);
+    }
+    const Percentiles plain = percentiles(std::move(plainMicros));
+    const Percentiles program = percentiles(std::move(programMicros));
     std::printf("send-to-logged latency, %d messages %lld ms apart from another namespace:\n",
                 probeCount, static_cast<long long>(probeInterval.count()));
     for (const auto& [name, figures] :
@@ -283,12 +306,15 @@ void sendProbes(const char* address, int count) {
     QEventLoop loop;
     QTimer pace;
     int sent = 0;
+    SndForm->SendText(std::string(warmUp), address);
     QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
         SndForm->SendText("probe " + std::to_string(nowNanoseconds()), address);
-        if (++sent == count)
-            loop.quit();
+        if (++sent == count) {
+            pace.stop();
+            QTimer::singleShot(quietGap, &loop, &QEventLoop::quit);
+        }
     });
-    pace.start(probeInterval);
+    QTimer::singleShot(quietGap, &loop, [&] { pace.start(probeInterval); });
     loop.exec();
 }
 
