@@ -334,7 +334,9 @@ def main():
     out += ['## Send-to-logged latency', '',
             '%d messages 2 ms apart from a copy on another test host, from its `SendText` to '
             'the line in this copy\'s log; the baseline sends the same probes between plain '
-            'sockets. Ten runs with the processes where the scheduler put them, then ten with '
+            'sockets. The two take turns in ten blocks a run, each block\'s new sender first '
+            'sending a warm-up message that is not counted, so that a machine whose speed drifts '
+            'during a run weighs on both alike. Ten runs with the processes where the scheduler put them, then ten with '
             'every process (both copies, both ends of the baseline) on processor %d. Aims, as '
             'ratios to the plain sockets of the same run: on one processor median at most %.0fx '
             'and 99th percentile at most %.0fx in ten runs of ten, none lost; where the '
