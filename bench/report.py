@@ -26,6 +26,7 @@ SECONDS_PER_RUN = 1.0
 REPEATS = 3
 LATENCY_RUNS = 10
 PROBES = 1000
+LATENCY_BLOCKS = 10  # the benchmark's blocks a run (receive_bench.cpp: latencyBlocks)
 STREAM = 100000
 STARTUP_ROUNDS = 5
 AIM_RATE = 100000
@@ -99,6 +100,14 @@ def latency_figures(out):
             [f for name, f in zip(names, figures) if name.startswith('between')])
 
 
+def first_message_figures(out):
+    """Each run's first messages after the other side's turn: (plain median µs, copies' median
+    µs)."""
+    return [(float(plain), float(copies)) for plain, copies in re.findall(
+        r'^\s+first message after the other\'s turn: plain sockets \d+, median ([\d.]+) us; '
+        r'between two copies \d+, median ([\d.]+) us', out, re.M)]
+
+
 def receive_figures(build):
     receiver, sender = namespaces_joined_by_a_cable()
     bench = os.path.join(build, 'bench', 'receive_bench')
@@ -121,7 +130,8 @@ def receive_figures(build):
                          r'(\d+)', out, re.M):
         name, rate, sent, taken, received = m.groups()
         paced.setdefault((name, int(rate)), []).append((int(sent), float(taken), int(received)))
-    latency = {'spread': latency_figures(out), 'one processor': latency_figures(one_processor)}
+    latency = {placement: latency_figures(text) + (first_message_figures(text),)
+               for placement, text in (('spread', out), ('one processor', one_processor))}
     stream = re.findall(r'^(plain recvfrom loop|socat into a file|program\'s receive path)\s+'
                         r'(\d+) sent\s+(\d+) taken\s+(\d+) lost\s+(\d+) /s\s+([\d.]+) x', out, re.M)
     bursts = re.search(r'^20 bursts of (\d+) datagrams.*: (\d+) lost', out, re.M)
@@ -160,8 +170,12 @@ def ratio_aims(plains, copies):
     return medians, both, lost
 
 
+def spread_of(values, form):
+    return (form + '–' + form) % (min(values), max(values)) if values else '-'
+
+
 def spread(values):
-    return '%.2f–%.2f' % (min(values), max(values)) if values else '-'
+    return spread_of(values, '%.2f')
 
 
 def median_run(runs):
@@ -344,7 +358,7 @@ def main():
                 PROBES, ONE_PROCESSOR, AIM_MEDIAN_X, AIM_P99_X, AIM_MEDIAN_X), '']
     for placement, title in (('spread', 'Placed by the scheduler'),
                              ('one processor', 'On one processor')):
-        plains, copies = latency[placement]
+        plains, copies, firsts = latency[placement]
         rows, within, plain_within = latency_table(plains, copies)
         medians, both, lost = ratio_aims(plains, copies)
         out += ['### %s' % title, ''] + rows + [
@@ -357,7 +371,13 @@ def main():
                 AIM_MEDIAN_X, medians, len(copies), AIM_MEDIAN_X, AIM_P99_X, both, len(copies)),
             'Absolute: Quillet\'s 99th percentile within %d µs in %d of %d runs; the plain '
             'baseline\'s in %d of %d.' % (AIM_P99_US, within, len(copies), plain_within,
-                                            len(plains)), '']
+                                            len(plains)),
+            'The first message of each block, after the other side\'s turn (half a second or so '
+            'without messages; each run\'s median of its %d): plain sockets %s µs, Quillet %s '
+            'µs, %s x theirs.' % (
+                LATENCY_BLOCKS, spread_of([p for p, _ in firsts], '%.0f'),
+                spread_of([c for _, c in firsts], '%.0f'),
+                spread([c / p for p, c in firsts if p > 0])), '']
     out += ['On a virtual machine whose idle processors halt (this machine\'s cpuidle driver: '
             '`%s`), a thread woken on another processor waits until the host runs that virtual '
             'processor again, which makes long tails. The receiving copy\'s main thread reads the '

@@ -7,7 +7,8 @@
 //    classification, log line), each with the datagrams lost;
 //  - bursts that fit the socket's receive buffer: the program must lose none;
 //  - the latency from SendText in a second copy, in a namespace of its own, to the line showing
-//    in this copy's log, median and 99th percentile (--latency-runs N repeats it);
+//    in this copy's log, median and 99th percentile, and that of the first message after a quiet
+//    while (--latency-runs N repeats it);
 //  - a stream of 0 datagrams leaves out the stream and the bursts;
 //  - with --paced, delivered against offered rate from the other namespace (PacedReceive.h).
 #include "app/Application.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -175,14 +177,29 @@ constexpr int latencyBlocks = 10;
 constexpr auto probeInterval = std::chrono::milliseconds(2);
 // Each block's sender is a new process. Its first datagram, and the receiver's first after the
 // other's turn, go through paths that no later probe takes again: a warm-up message goes first and
-// is not counted, on both sides alike. A sender that ended right after its last probe would hold
-// the processor with its ending before the receiver could take that probe, so each stays a while.
-constexpr std::string_view warmUp = "warm-up";
+// is counted apart, on both sides alike, as the first message after a quiet while. A sender that
+// ended right after its last probe would hold the processor with its ending before the receiver
+// could take that probe, so each stays a while.
+constexpr std::string_view warmUp = "warm-up ";
 constexpr auto quietGap = std::chrono::milliseconds(50);
 
 std::int64_t nowNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
         .count();
+}
+
+// A run's latencies in microseconds: the probes, and each block's warm-up message.
+struct Latencies {
+    std::vector<double> probes;
+    std::vector<double> firstAfterQuiet;
+};
+
+std::string timedText(std::string_view what) {
+    return std::string(what) + std::to_string(nowNanoseconds());
+}
+
+double microsSince(std::int64_t arrived, std::int64_t sent) {
+    return static_cast<double>(arrived - sent) / 1000.0;
 }
 
 struct Percentiles {
@@ -198,10 +215,10 @@ Percentiles percentiles(std::vector<double> micros) {
     return {micros.size(), micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
 }
 
-// The baseline: plain sockets on both sides, the same probes at the same pace; adds `count`
-// latencies to `micros`.
+// The baseline: plain sockets on both sides, the same probes at the same pace; adds a block of
+// `count` probes to `latencies`.
 void plainLatencyFrom(const char* peerNamespace, const char* ownAddress, std::uint16_t port,
-                      int count, std::vector<double>& micros) {
+                      int count, Latencies& latencies) {
     const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -217,10 +234,14 @@ void plainLatencyFrom(const char* peerNamespace, const char* ownAddress, std::ui
     for (int taken = 0; taken < count && (length = ::recv(s, buffer, sizeof buffer - 1, 0)) > 0;) {
         const auto arrived = nowNanoseconds();
         buffer[length] = '\0';
-        if (std::string_view(buffer).starts_with(warmUp))
+        const std::string_view text(buffer);
+        if (text.starts_with(warmUp)) {
+            latencies.firstAfterQuiet.push_back(
+                microsSince(arrived, std::atoll(buffer + warmUp.size())));
             continue;
+        }
         ++taken;
-        micros.push_back(static_cast<double>(arrived - std::atoll(buffer + 6)) / 1000.0);
+        latencies.probes.push_back(microsSince(arrived, std::atoll(buffer + 6)));
     }
     ::waitpid(sender, nullptr, 0);
     ::close(s);
@@ -232,10 +253,11 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     ::inet_pton(AF_INET, address, &to.sin_addr);
-    ::sendto(s, warmUp.data(), warmUp.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const std::string first = timedText(warmUp);
+    ::sendto(s, first.data(), first.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     std::this_thread::sleep_for(quietGap);
     for (int i = 0; i < probeCount; ++i) {
-        const std::string probe = "probe " + std::to_string(nowNanoseconds());
+        const std::string probe = timedText("probe ");
         ::sendto(s, probe.data(), probe.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                  sizeof to);
         std::this_thread::sleep_for(probeInterval);
@@ -243,10 +265,11 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
     ::close(s);
 }
 
-// Adds the latencies of `count` probes from the other copy to `micros`; the log goes on from
-// the lines it holds.
+// Adds a block of `count` probes from the other copy to `latencies`; the log goes on from the
+// lines it holds.
 void programLatencyFrom(const char* peerNamespace, const char* ownAddress, int count,
-                        std::vector<double>& micros) {
+                        Latencies& latencies) {
+    std::vector<double>& micros = latencies.probes;
     const std::size_t wanted = micros.size() + static_cast<std::size_t>(count);
     LogView* log = logView();
     std::size_t seen = log->position().lineCount();
@@ -255,10 +278,16 @@ void programLatencyFrom(const char* peerNamespace, const char* ownAddress, int c
         const auto arrived = nowNanoseconds();
         for (; seen < log->position().lineCount(); ++seen) {
             const QString line = log->lineText(seen);
-            const auto at = line.indexOf(QLatin1String(": probe "));
-            if (at >= 0)
-                micros.push_back(static_cast<double>(arrived - line.mid(at + 8).toLongLong()) /
-                                 1000.0);
+            const auto sentAt = [&](QLatin1String mark) -> std::optional<std::int64_t> {
+                const auto at = line.indexOf(mark);
+                if (at < 0)
+                    return std::nullopt;
+                return line.mid(at + mark.size()).toLongLong();
+            };
+            if (const auto sent = sentAt(QLatin1String(": probe ")))
+                micros.push_back(microsSince(arrived, *sent));
+            else if (const auto first = sentAt(QLatin1String(": warm-up ")))
+                latencies.firstAfterQuiet.push_back(microsSince(arrived, *first));
         }
         if (micros.size() == wanted)
             loop.quit();
@@ -281,16 +310,18 @@ void programLatencyFrom(const char* peerNamespace, const char* ownAddress, int c
 
 void latencyFrom(const char* peerNamespace, const char* ownAddress, std::uint16_t plainPort) {
     SndForm->Presenter.Clearreceived1Click();
-    std::vector<double> plainMicros;
-    std::vector<double> programMicros;
+    Latencies plainRun;
+    Latencies programRun;
     for (int block = 0; block < latencyBlocks; ++block) {
         // The probes split as evenly as they go; the first blocks take what is left over.
         const int count = probeCount / latencyBlocks + (block < probeCount % latencyBlocks ? 1 : 0);
-        plainLatencyFrom(peerNamespace, ownAddress, plainPort, count, plainMicros);
-        programLatencyFrom(peerNamespace, ownAddress, count, programMicros);
+        plainLatencyFrom(peerNamespace, ownAddress, plainPort, count, plainRun);
+        programLatencyFrom(peerNamespace, ownAddress, count, programRun);
     }
-    const Percentiles plain = percentiles(std::move(plainMicros));
-    const Percentiles program = percentiles(std::move(programMicros));
+    const Percentiles plain = percentiles(std::move(plainRun.probes));
+    const Percentiles program = percentiles(std::move(programRun.probes));
+    const Percentiles plainFirst = percentiles(std::move(plainRun.firstAfterQuiet));
+    const Percentiles programFirst = percentiles(std::move(programRun.firstAfterQuiet));
     std::printf("send-to-logged latency, %d messages %lld ms apart from another namespace:\n",
                 probeCount, static_cast<long long>(probeInterval.count()));
     for (const auto& [name, figures] :
@@ -299,6 +330,10 @@ void latencyFrom(const char* peerNamespace, const char* ownAddress, std::uint16_
                     "(%5.2f x)\n",
                     name, figures.count, figures.median, figures.median / plain.median, figures.p99,
                     figures.p99 / plain.p99);
+    std::printf("  first message after the other's turn: plain sockets %zu, median %.0f us; "
+                "between two copies %zu, median %.0f us (%.2f x)\n",
+                plainFirst.count, plainFirst.median, programFirst.count, programFirst.median,
+                plainFirst.median > 0 ? programFirst.median / plainFirst.median : 0.0);
 }
 
 // The other copy: sends the probes one at a time, as a user's SendText does, then ends.
@@ -306,9 +341,9 @@ void sendProbes(const char* address, int count) {
     QEventLoop loop;
     QTimer pace;
     int sent = 0;
-    SndForm->SendText(std::string(warmUp), address);
+    SndForm->SendText(timedText(warmUp), address);
     QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
-        SndForm->SendText("probe " + std::to_string(nowNanoseconds()), address);
+        SndForm->SendText(timedText("probe "), address);
         if (++sent == count) {
             pace.stop();
             QTimer::singleShot(quietGap, &loop, &QEventLoop::quit);
