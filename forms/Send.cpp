@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -32,26 +33,17 @@ TSndForm* SndForm = nullptr;
 namespace {
 using namespace quillet::send_layout;
 
-std::size_t indexOf(quillet::SendView::Box box) {
-    return box == quillet::SendView::Box::Host ? 0 : 1;
-}
-
 // A box's drop-down list, with the text in the box kept as it is.
-void fillBox(QComboBox* box, const QStringList& items, const QString& text) {
+void fillBox(QComboBox* box, const std::vector<std::string>& items, const QString& text) {
+    QStringList shown;
+    shown.reserve(qsizetype(items.size()));
+    for (const auto& item : items)
+        shown.append(fromLocalText(item));
     const QSignalBlocker quiet(box);
     box->clear();
-    box->addItems(items);
+    box->addItems(shown);
     box->setCurrentIndex(-1);
     box->setEditText(text);
-}
-
-// The lines the log has shown so far, as one update for a view that shows none yet.
-quillet::ReceivedLog::Update everyShownLine(const quillet::ReceivedLog& log) {
-    quillet::ReceivedLog::Update update;
-    update.added.reserve(log.shownLines());
-    for (std::size_t i = 0; i < log.shownLines(); ++i)
-        update.added.push_back(log.shownLine(i));
-    return update;
 }
 
 } // namespace
@@ -86,13 +78,13 @@ void TSndForm::setVisible(bool visible) {
 void TSndForm::buildControls() {
     if (!toBuild_)
         return;
-    const ControlsToBuild given = *std::exchange(toBuild_, std::nullopt);
+    const quillet::SendControlsToBuild given = *std::exchange(toBuild_, std::nullopt);
     createControls();
     for (const Box which : {Box::Host, Box::Message})
-        fillBox(box(which), given.boxItems[indexOf(which)], given.boxTexts[indexOf(which)]);
-    StatusBar->showMessage(given.statusText);
+        fillBox(box(which), given.box(which).items, fromLocalText(given.box(which).text));
+    showStatusText(given.statusText);
     showSortMarks(given.hostsSorted, given.messagesSorted);
-    Rx->logChanged(everyShownLine(Presenter.log()));
+    Rx->logChanged(quillet::everyShownLine(Presenter.log()));
 }
 
 // Each control's hint is also its name for screen readers; the button is named by its caption.
@@ -195,25 +187,21 @@ void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
 }
 
 std::string TSndForm::boxText(Box which) const {
-    return toLocalText(toBuild_ ? toBuild_->boxTexts[indexOf(which)] : box(which)->currentText());
+    return toBuild_ ? toBuild_->box(which).text : toLocalText(box(which)->currentText());
 }
 
 void TSndForm::setBoxText(Box which, const std::string& text) {
     if (toBuild_)
-        toBuild_->boxTexts[indexOf(which)] = fromLocalText(text);
+        toBuild_->box(which).text = text;
     else
         box(which)->setEditText(fromLocalText(text));
 }
 
 void TSndForm::showItems(Box which, const std::vector<std::string>& items) {
-    QStringList shown;
-    shown.reserve(qsizetype(items.size()));
-    for (const auto& item : items)
-        shown.append(fromLocalText(item));
     if (toBuild_)
-        toBuild_->boxItems[indexOf(which)] = std::move(shown);
+        toBuild_->box(which).items = items;
     else
-        fillBox(box(which), shown, box(which)->currentText());
+        fillBox(box(which), items, box(which)->currentText());
 }
 
 void TSndForm::post(std::function<void()> call) {
@@ -226,7 +214,7 @@ void TSndForm::postAfter(std::chrono::milliseconds delay, std::function<void()> 
 
 void TSndForm::showStatusText(const std::string& text) {
     if (toBuild_)
-        toBuild_->statusText = fromLocalText(text);
+        toBuild_->statusText = text;
     else
         StatusBar->showMessage(fromLocalText(text));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/messaging/MessageWindow.h"
+#include "core/presentation/SendControlsToBuild.h"
 #include "core/presentation/SendPresenter.h"
 #include "core/presentation/SendView.h"
 
-#include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -84,19 +83,8 @@ private:
     void layOutControls();
     QComboBox* box(Box which) const { return which == Box::Host ? ToHost : Msg; }
 
-    // What the controls are to show while they are not built. The window stays hidden until a
-    // message brings it up or the user opens it, and building its controls (laying out the log
-    // loads the desktop's fonts) would only hold up a program that starts in the tray. Until then
-    // it answers the presenter from here, and the controls start with it; the log's lines are
-    // the log's own.
-    struct ControlsToBuild {
-        std::array<QString, 2> boxTexts;
-        std::array<QStringList, 2> boxItems;
-        QString statusText;
-        bool hostsSorted = false;
-        bool messagesSorted = false;
-    };
-    std::optional<ControlsToBuild> toBuild_{std::in_place};
+    // Built when the window is first shown (laying out the log loads the desktop's fonts).
+    std::optional<quillet::SendControlsToBuild> toBuild_{std::in_place};
 
     // Outer size from the settings file, applied again once the window manager's frame is known.
     std::optional<QSize> wantedOuterSize_;

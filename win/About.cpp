@@ -75,15 +75,10 @@ TAbtForm::TAbtForm(HWND owner, HICON icon) {
     createHandle(L"TAbtForm", widen(quillet::texts::aboutCaption), frameStyle, 0,
                  RECT{0, 0, clientWidth, clientHeight}, owner, icon,
                  static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    image_ = createChild(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
-    for (std::size_t i = 0; i < aboutLabels.size(); ++i)
-        labels_[i] =
-            createChild(handle(), L"STATIC", widen(aboutLabels[i].text).c_str(), SS_LEFT, 0);
-    const UINT density = dpi::of(handle());
-    const SIZE outer = dpi::outerSize({clientWidth, clientHeight}, frameStyle, 0, density);
+    const SIZE outer =
+        dpi::outerSize({clientWidth, clientHeight}, frameStyle, 0, dpi::of(handle()));
     SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    layOut(density);
 }
 
 // The controls go with the window, before the picture that the image shows.
@@ -91,8 +86,20 @@ TAbtForm::~TAbtForm() {
     destroyHandle();
 }
 
+// The picture and the labels are made when the window is first shown: a program that starts in the
+// tray may never show it.
+void TAbtForm::createControls() {
+    image_ = createChild(handle(), L"STATIC", nullptr, SS_BITMAP | SS_CENTERIMAGE, 0);
+    for (std::size_t i = 0; i < aboutLabels.size(); ++i)
+        labels_[i] =
+            createChild(handle(), L"STATIC", widen(aboutLabels[i].text).c_str(), SS_LEFT, 0);
+    layOut(dpi::of(handle()));
+}
+
 // Positions, fonts and the picture at the density; the window's size is the caller's.
 void TAbtForm::layOut(UINT density) {
+    if (!image_)
+        return;
     BitmapHandle picture = makersPicture(density);
     SendMessageW(image_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
     picture_ = std::move(picture);
@@ -105,6 +112,8 @@ void TAbtForm::layOut(UINT density) {
 
 // Centred the first time; later showings keep wherever the user left it.
 void TAbtForm::show() {
+    if (!image_)
+        createControls();
     if (!placed_) {
         placed_ = true;
         RECT bounds{};
@@ -135,6 +144,10 @@ HBRUSH TAbtForm::onStaticColor(HWND, HDC dc, HWND, int) {
 LRESULT TAbtForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = handle();
     switch (message) {
+    case WM_SHOWWINDOW: // however the window comes to be shown, its controls are there
+        if (wParam && !image_)
+            createControls();
+        return defaultHandler(message, wParam, lParam);
     case WM_CLOSE:
         return HANDLE_WM_CLOSE(window, wParam, lParam, crack(&TAbtForm::onClose));
     case WM_CTLCOLORSTATIC:

@@ -20,6 +20,7 @@ protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void createControls();
     void layOut(UINT density);
     void onClose(HWND window);
     HBRUSH onStaticColor(HWND window, HDC dc, HWND control, int type);

@@ -53,7 +53,6 @@ TSndForm::TSndForm(quillet::SendWindowLinks links, TApplication& application)
     createHandle(L"TSndForm", L"Send/Receive Messages", frameStyle,
                  WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, RECT{100, 100, 500, 400},
                  application_.handle(), application_.icon());
-    createControls();
     application_.setDialogWindow(handle());
 }
 
@@ -62,6 +61,22 @@ TSndForm::TSndForm(quillet::SendWindowLinks links, TApplication& application)
 TSndForm::~TSndForm() {
     logView_.reset();
     destroyHandle();
+}
+
+void TSndForm::buildControls() {
+    if (!toBuild_)
+        return;
+    const quillet::SendControlsToBuild given = *std::exchange(toBuild_, std::nullopt);
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
+    createControls();
+    for (const Box which : {Box::Host, Box::Message}) {
+        showItems(which, given.box(which).items);
+        setBoxText(which, given.box(which).text);
+    }
+    showStatusText(given.statusText);
+    showSortMarks(given.hostsSorted, given.messagesSorted);
+    logView_->logChanged(quillet::everyShownLine(Presenter.log()));
 }
 
 void TSndForm::createControls() {
@@ -151,31 +166,49 @@ void TSndForm::MsgKeyPress(wchar_t& key) {
 }
 
 void TSndForm::showSortMarks(bool hostsSorted, bool messagesSorted) {
+    if (toBuild_) {
+        toBuild_->hostsSorted = hostsSorted;
+        toBuild_->messagesSorted = messagesSorted;
+        return;
+    }
     checkItem(EditPopup1.get(), SortHosts1Id, hostsSorted);
     checkItem(EditPopup1.get(), SortMessages1Id, messagesSorted);
 }
 
 std::string TSndForm::boxText(Box which) const {
-    return windowText(box(which));
+    return toBuild_ ? toBuild_->box(which).text : windowText(box(which));
 }
 
 void TSndForm::setBoxText(Box which, const std::string& text) {
-    setWindowText(box(which), text);
+    if (toBuild_)
+        toBuild_->box(which).text = text;
+    else
+        setWindowText(box(which), text);
 }
 
 void TSndForm::showItems(Box which, const std::vector<std::string>& items) {
-    showComboItems(box(which), items);
+    if (toBuild_)
+        toBuild_->box(which).items = items;
+    else
+        showComboItems(box(which), items);
 }
 
+// Until the log view is built, the log alone holds the lines; the view takes them when built.
 void TSndForm::logChanged(quillet::ReceivedLog::Update update) {
-    logView_->logChanged(update);
+    if (!toBuild_)
+        logView_->logChanged(update);
 }
 
 void TSndForm::clearLog() {
-    logView_->clear();
+    if (!toBuild_)
+        logView_->clear();
 }
 
 void TSndForm::showStatusText(const std::string& text) {
+    if (toBuild_) {
+        toBuild_->statusText = text;
+        return;
+    }
     SendMessageW(StatusBar, SB_SETTEXTW, SB_SIMPLEID,
                  reinterpret_cast<LPARAM>(fromLocalText(text).c_str()));
 }
@@ -185,6 +218,7 @@ bool TSndForm::inFront() const {
 }
 
 void TSndForm::bringUp() {
+    buildControls();
     ShowWindow(handle(), SW_SHOW);
     SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     application_.bringToFront(handle());
@@ -251,6 +285,8 @@ void TSndForm::activated(bool active) {
 }
 
 void TSndForm::layOutControls() {
+    if (toBuild_)
+        return;
     const UINT density = dpi::of(handle());
     const auto px = [density](int designPixels) { return dpi::scale(designPixels, density); };
     RECT client{};
@@ -341,6 +377,10 @@ HWND TSndForm::onNextDlgCtl(HWND, HWND target, BOOL isHandle) {
 LRESULT TSndForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = handle();
     switch (message) {
+    case WM_SHOWWINDOW: // however the window comes to be shown, its controls are there
+        if (wParam)
+            buildControls();
+        return defaultHandler(message, wParam, lParam);
     case WM_SIZE:
         return HANDLE_WM_SIZE(window, wParam, lParam, crack(&TSndForm::onSize));
     case WM_DPICHANGED:

@@ -5,6 +5,7 @@
 #include "win/Window.h"
 
 #include "core/messaging/MessageWindow.h"
+#include "core/presentation/SendControlsToBuild.h"
 #include "core/presentation/SendPresenter.h"
 #include "core/presentation/SendView.h"
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TApplication;
@@ -76,6 +78,7 @@ private:
     HWND SndBtn = nullptr;
     MenuHandle EditPopup1;
 
+    void buildControls();
     void createControls();
     void createEditMenu();
     void createHints();
@@ -103,6 +106,8 @@ private:
     TApplication& application_;
     HWND hints_ = nullptr;
     std::unique_ptr<LogView> logView_;
+    // Built when the window is first shown; the common controls are loaded then.
+    std::optional<quillet::SendControlsToBuild> toBuild_{std::in_place};
     // The control that had the keyboard when the window was last deactivated.
     HWND focused_ = nullptr;
     // Calls from the presenter, each run from a message of its own, and the one that waits for the

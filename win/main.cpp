@@ -10,20 +10,8 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <memory>
 #include <optional>
-
-namespace {
-
-void registerCommonControls() {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-}
-
-} // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     showDelayLoadFailures();
@@ -43,10 +31,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application->title = quillet::windows_text::widen(quillet::texts::programName);
         application->helpFile = quillet::windows_text::widen(quillet::texts::helpFile);
         application->createForm(Form1, *application);
-        // The icon is in the tray now. What only the other windows and the help need (COM, the
-        // common controls, Winsock) is loaded from here on, not before the icon.
+        // The icon is in the tray now. What only the other windows and the help need (COM,
+        // Winsock) is loaded from here on, not before the icon; the common controls with the
+        // first window that shows them.
         com = std::make_unique<ComApartment>();
-        registerCommonControls();
         application->createForm(AbtForm, application->handle(), application->icon());
         application->createForm(
             SndForm,
