@@ -181,6 +181,7 @@ constexpr auto probeInterval = std::chrono::milliseconds(2);
 // ended right after its last probe would hold the processor with its ending before the receiver
 // could take that probe, so each stays a while.
 constexpr std::string_view warmUp = "warm-up ";
+constexpr std::string_view probeMark = "probe ";
 constexpr auto quietGap = std::chrono::milliseconds(50);
 
 std::int64_t nowNanoseconds() {
@@ -241,7 +242,7 @@ void plainLatencyFrom(const char* peerNamespace, const char* ownAddress, std::ui
             continue;
         }
         ++taken;
-        latencies.probes.push_back(microsSince(arrived, std::atoll(buffer + 6)));
+        latencies.probes.push_back(microsSince(arrived, std::atoll(buffer + probeMark.size())));
     }
     ::waitpid(sender, nullptr, 0);
     ::close(s);
@@ -257,7 +258,7 @@ void sendPlainProbes(const char* address, std::uint16_t port) {
     ::sendto(s, first.data(), first.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     std::this_thread::sleep_for(quietGap);
     for (int i = 0; i < probeCount; ++i) {
-        const std::string probe = timedText("probe ");
+        const std::string probe = timedText(probeMark);
         ::sendto(s, probe.data(), probe.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                  sizeof to);
         std::this_thread::sleep_for(probeInterval);
@@ -343,7 +344,7 @@ void sendProbes(const char* address, int count) {
     int sent = 0;
     SndForm->SendText(timedText(warmUp), address);
     QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
-        SndForm->SendText(timedText("probe "), address);
+        SndForm->SendText(timedText(probeMark), address);
         if (++sent == count) {
             pace.stop();
             QTimer::singleShot(quietGap, &loop, &QEventLoop::quit);

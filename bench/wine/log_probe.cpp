@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
     if (command == "wait" && argc == 4) {
         const std::wstring host = wide(argv[2]);
         const std::wstring start = wide(argv[3]);
-        HWND hostBox = GetDlgItem(window, TSndForm::ToHostId);
-        while (textOf(hostBox) != host)
+        // The window builds its controls when the first message brings it up.
+        while (textOf(GetDlgItem(window, TSndForm::ToHostId)) != host)
             Sleep(20);
         while (!hasLineStarting(logText(window), start))
             Sleep(20);
