@@ -126,7 +126,9 @@ void SendPresenter::refresh() {
     view_.logChanged(log_.takeUpdate());
     if (changes.status)
         view_.showStatusText(*changes.status);
-    if (changes.host)
+    // A box given the text it holds would still lose its caret and selection, under the user's
+    // hands when messages keep coming from the same host.
+    if (changes.host && view_.boxText(Box::Host) != *changes.host)
         view_.setBoxText(Box::Host, *changes.host);
     // A window already in front is left as it is: a flood brings it up once a frame, and each
     // raise and activation is a request to the window system.

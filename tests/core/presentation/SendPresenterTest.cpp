@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,13 +38,17 @@ public:
     std::vector<std::size_t> linesPerUpdate;
     std::optional<std::string> status;
     int bringUps = 0;
+    int hostBoxWrites = 0;
     bool inFrontNow = false;
     quillet::OuterPlace place;
     std::optional<std::pair<bool, bool>> sortMarks;
     std::deque<std::function<void()>> posted;
 
     std::string boxText(Box box) const override { return text.count(box) ? text.at(box) : ""; }
-    void setBoxText(Box box, const std::string& value) override { text[box] = value; }
+    void setBoxText(Box box, const std::string& value) override {
+        text[box] = value;
+        hostBoxWrites += box == Box::Host;
+    }
     void showItems(Box box, const Items& shown) override { items[box] = shown; }
     void logChanged(quillet::ReceivedLog::Update update) override {
         log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(update.dropped));
@@ -234,6 +239,21 @@ TEST_F(Presenter, AWindowAlreadyInFrontIsNotBroughtUpAgain) {
     view.runPosted();
     EXPECT_EQ(view.bringUps, 1);
     EXPECT_EQ(view.log.size(), 2u);
+}
+
+// The box is written only when the sender's address is not what it holds, so that a user typing
+// there while one host keeps sending keeps the caret.
+TEST_F(Presenter, TheHostBoxIsWrittenOnlyWhenTheSenderDiffersFromIt) {
+    for (const auto& [sender, typed, writes] :
+         {std::tuple{"10.0.0.1", "", 1}, std::tuple{"10.0.0.1", "", 1},
+          std::tuple{"10.0.0.2", "", 2}, std::tuple{"10.0.0.2", "10.0.0.", 3}}) {
+        if (*typed)
+            view.text[Box::Host] = typed;
+        receive(sender, "hi");
+        view.runPosted();
+        EXPECT_EQ(view.text[Box::Host], sender);
+        EXPECT_EQ(view.hostBoxWrites, writes) << "after a message from " << sender;
+    }
 }
 
 TEST_F(Presenter, ClearReceivedEmptiesTheLogAndWhatShowsOfIt) {
