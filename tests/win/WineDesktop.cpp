@@ -1,6 +1,8 @@
 // The main of Windows tests that make top-level windows. Wine makes none without a display, so
 // there the tests run again in a child on a desktop of their own, whose new shell takes Wine's
-// null graphics driver (set for that moment in the prefix's registry, removed afterwards).
+// null graphics driver (set for that moment in the prefix's registry, removed afterwards). Tests
+// that run side by side in one prefix take turns at that: one that removed the setting while
+// another's shell was still starting would leave that one with no driver at all.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,7 +20,28 @@ bool needsOwnDesktop() {
     return wine && !std::getenv("DISPLAY") && !std::getenv(childMark);
 }
 
+// Held while this test's desktop uses the setting.
+class DesktopTurn final {
+public:
+    DesktopTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"QuilletTestDesktopTurn")) {
+        if (mutex_)
+            WaitForSingleObject(mutex_, INFINITE);
+    }
+    ~DesktopTurn() {
+        if (mutex_) {
+            ReleaseMutex(mutex_);
+            CloseHandle(mutex_);
+        }
+    }
+    DesktopTurn(const DesktopTurn&) = delete;
+    DesktopTurn& operator=(const DesktopTurn&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
 int runOnOwnDesktop() {
+    const DesktopTurn turn;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, driversKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
