@@ -108,9 +108,11 @@ void LogView::measureMetrics() {
 void LogView::logChanged(const quillet::ReceivedLog::Update& update) {
     if (update.dropped == 0 && update.added.empty())
         return;
+    const quillet::DrawnLines before = drawnLines();
     droppedSinceClear_ += update.dropped;
     position_.logChanged(update.dropped, log_.shownLines());
-    changed();
+    noteChange();
+    repaintAfterLogChange(before);
     emit linesChanged();
 }
 
@@ -130,14 +132,32 @@ void LogView::layOut() {
 
 // The view's lines moved or changed: the scroll bars follow and the view is drawn again.
 void LogView::changed() {
+    noteChange();
+    viewport()->update();
+}
+
+void LogView::noteChange() {
     ++revision_;
     updateScrollBars();
     forgetLinesOutOfView();
-    viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+quillet::DrawnLines LogView::drawnLines() const {
+    return quillet::drawnLines(position_, droppedSinceClear_, horizontalScrollBar()->value());
+}
+
+// New lines draw only the rows they change: none while the user reads older lines, only the new
+// ones while the view is not yet full. A view that follows the log draws every row again.
+void LogView::repaintAfterLogChange(const quillet::DrawnLines& before) {
+    QWidget* area = viewport();
+    const int height = area->height();
+    const int top = quillet::firstPixelToDraw(before, drawnLines(), height, lineHeight_);
+    if (top < height)
+        area->update(0, top, area->width(), height - top);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/messaging/LogPosition.h"
+#include "core/messaging/LogRepaint.h"
 #include "core/messaging/ReceivedLog.h"
 #include "forms/AsciiGlyphs.h"
 
@@ -76,6 +77,9 @@ private:
     void measureMetrics();
     void layOut();
     void changed();
+    void noteChange();
+    quillet::DrawnLines drawnLines() const;
+    void repaintAfterLogChange(const quillet::DrawnLines& before);
     void updateScrollBars();
     bool moveByKey(const QKeyEvent& event);
 

@@ -88,9 +88,20 @@ void LogView::measureMetrics() {
 void LogView::logChanged(const quillet::ReceivedLog::Update& update) {
     if (update.dropped == 0 && update.added.empty())
         return;
+    const quillet::DrawnLines before = drawnLines();
     droppedSinceClear_ += update.dropped;
     position_.logChanged(update.dropped, log_.shownLines());
-    changed();
+    updateScrollBars();
+    // Only the rows the new lines change are drawn again.
+    const int top = quillet::firstPixelToDraw(before, drawnLines(), client_.cy, lineHeight_);
+    if (top < client_.cy) {
+        const RECT changedRows{0, top, client_.cx, client_.cy};
+        InvalidateRect(handle(), &changedRows, FALSE);
+    }
+}
+
+quillet::DrawnLines LogView::drawnLines() const {
+    return quillet::drawnLines(position_, droppedSinceClear_, left_);
 }
 
 void LogView::clear() {
@@ -185,13 +196,15 @@ bool LogView::setScrollRange(int bar, const ScrollRange& range, std::optional<Sc
     return true;
 }
 
-void LogView::paint(HDC dc) {
+void LogView::paint(HDC dc, const RECT& area) {
     SelectedFont selected(dc, font_);
     const auto selection = position_.selection();
     const bool focused = GetFocus() == handle();
     int y = 0;
     for (std::size_t i = position_.top(); i < log_.viewLines() && y < client_.cy;
          ++i, y += lineHeight_) {
+        if (y + lineHeight_ <= area.top || y >= area.bottom)
+            continue;
         const bool chosen = selection && i >= selection->first && i <= selection->last;
         SetBkColor(dc, GetSysColor(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
         SetTextColor(dc, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -366,12 +379,12 @@ LRESULT LogView::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC dc = BeginPaint(handle(), &ps);
-        paint(dc);
+        paint(dc, ps.rcPaint);
         EndPaint(handle(), &ps);
         return 0;
     }
     case WM_PRINTCLIENT:
-        paint(reinterpret_cast<HDC>(wParam));
+        paint(reinterpret_cast<HDC>(wParam), RECT{0, 0, client_.cx, client_.cy});
         return 0;
     case WM_ERASEBKGND:
         return 1; // paint covers every pixel

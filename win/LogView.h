@@ -3,6 +3,7 @@
 #include "win/Window.h"
 
 #include "core/messaging/LogPosition.h"
+#include "core/messaging/LogRepaint.h"
 #include "core/messaging/ReceivedLog.h"
 
 #include <windows.h>
@@ -30,8 +31,8 @@ public:
     // The log was emptied.
     void clear();
     const quillet::LogPosition& position() const { return position_; }
-    // Draws the client area as WM_PAINT does.
-    void paint(HDC dc);
+    // Draws the rows that reach into `area` of the client area, as WM_PAINT does.
+    void paint(HDC dc, const RECT& area);
     void selectAll();
     // The selected lines, one per line of text: what Ctrl+C puts on the clipboard.
     std::wstring selectedText() const;
@@ -59,6 +60,7 @@ private:
     bool setScrollRange(int bar, const ScrollRange& range, std::optional<ScrollRange>& shown);
     void scrollHorizontally(int pixels);
     void changed();
+    quillet::DrawnLines drawnLines() const;
     void copy();
     void showMenu(POINT at);
     std::size_t lineAt(int y) const;

@@ -11,8 +11,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -61,6 +64,24 @@ protected:
     LogView view{log, nullptr};
 };
 
+// Collects the regions a widget is asked to draw.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget* widget, QRegion& drawn) : drawn_(drawn) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            drawn_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion& drawn_;
+};
+
 } // namespace
 
 TEST_F(LogViewTest, FollowsTheEndUntilTheUserScrollsAway) {
@@ -95,6 +116,54 @@ TEST_F(LogViewTest, KeepsTheUsersSelectionWhileOldLinesLeave) {
     EXPECT_EQ(topLine(), shown(2));
     add(22, 5); // the rest of the selection leaves too
     EXPECT_EQ(view.selectedText(), QString());
+}
+
+// New lines draw only the rows they change; what the screen then holds must be what drawing the
+// whole view again gives, whatever came before.
+TEST_F(LogViewTest, DrawsOnlyWhatANewLineChangesYetShowsWhatAFullDrawShows) {
+    const auto onScreen = [&] {
+        QEvent drawNow(QEvent::UpdateRequest); // what is pending is drawn into the window
+        QApplication::sendEvent(&view, &drawNow);
+        return view.screen()->grabWindow(view.winId()).toImage();
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QRegion drawn;
+    PaintWatch watch(view.viewport(), drawn);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a line in an empty view", [&] { add(0, 1); }},
+        {"lines down to the foot and past it", [&] { add(1, 6); }},
+        {"one line while following", [&] { add(7, 1); }},
+        {"more lines than the view holds", [&] { add(8, 9); }},
+        {"old lines leave while following", [&] { add(17, 4); }},
+        {"a line below a selection", [&] { click(1), add(21, 1); }},
+        {"lines below the view scrolled up",
+         [&] { view.verticalScrollBar()->setValue(3), add(22, 2); }},
+        {"lines while scrolled sideways",
+         [&] {
+             log.add("10.0.0.1: " + std::string(120, 'w'));
+             view.logChanged(log.takeUpdate());
+             view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+             view.horizontalScrollBar()->setValue(30);
+             add(24, 1);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const QImage shown = onScreen();
+        view.viewport()->update();
+        EXPECT_TRUE(shown == onScreen()) << step.what;
+    }
+    // The user reads older lines: new ones below them, and old ones leaving above, draw nothing.
+    view.verticalScrollBar()->setValue(5);
+    onScreen();
+    drawn = QRegion();
+    add(25, 3);
+    onScreen();
+    EXPECT_TRUE(drawn.isEmpty()) << "drew " << drawn.boundingRect().height() << " rows of pixels";
 }
 
 // A flood drops the oldest lines as it adds new ones, and the view may be drawn or scrolled before

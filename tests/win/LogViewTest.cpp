@@ -94,7 +94,7 @@ TEST_F(LogViewTest, DrawsAnyDatagramsText) {
     for (const std::string& datagram : datagrams) {
         log.add(logLine(datagram, *ansi));
         refresh();
-        view.paint(canvas);
+        view.paint(canvas, RECT{0, 0, 200, 100});
     }
     for (std::size_t i = 0; i < log.shownLines(); ++i)
         expected += (i ? L"\r\n" : L"") + wide(log.shownLine(i));
