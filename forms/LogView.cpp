@@ -28,6 +28,8 @@ LogView::LogView(const quillet::ReceivedLog& log, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     viewport()->setBackgroundRole(QPalette::Base);
+    // The view paints every pixel itself, row by row.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::IBeamCursor);
     // The sideways range follows the lines in view; a bar that came and went with it would change
     // which lines are in view, and the two would chase each other for ever. The upright one stays
@@ -227,7 +229,6 @@ void LogView::changeEvent(QEvent* event) {
 void LogView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    painter.fillRect(event->rect(), palette().base());
     const auto selection = position_.selection();
     const bool focused = hasFocus();
     const int left = margin_ - horizontalScrollBar()->value();
@@ -238,8 +239,7 @@ void LogView::paintEvent(QPaintEvent* event) {
         if (!row.intersects(event->rect()))
             continue;
         const bool chosen = selection && i >= selection->first && i <= selection->last;
-        if (chosen)
-            painter.fillRect(row, palette().highlight());
+        painter.fillRect(row, chosen ? palette().highlight() : palette().base());
         painter.setPen(palette().color(chosen ? QPalette::HighlightedText : QPalette::Text));
         lineOf(i).draw(painter, QPointF(left, y));
         if (focused && position_.caret() == i) {
@@ -250,6 +250,8 @@ void LogView::paintEvent(QPaintEvent* event) {
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &caret, &painter, this);
         }
     }
+    if (y < area.height())
+        painter.fillRect(QRect(0, y, area.width(), area.height() - y), palette().base());
     forgetLinesOutOfView();
 }
 
