@@ -5,8 +5,9 @@
 namespace quillet {
 
 void designMainTray(TTrayComp& tray, std::string_view hint) {
-    tray.SetVisible(true);
+    // The tip goes with the icon in its first request to the shell.
     tray.SetHint(std::string(hint));
+    tray.SetVisible(true);
     tray.SetHide(true);
     tray.SetRestoreOn(arNone);
     tray.SetPopupMenuOn(arNone);
