@@ -111,23 +111,17 @@ bool WinTrayPlatform::addIcon(const quillet::TrayIconRecord& record) {
     NOTIFYICONDATAW data = shellRecord(record);
     if (!notify_(NIM_ADD, &data))
         return false;
-    added_ = true;
     version4_ = notify_(NIM_SETVERSION, &data);
     return true;
 }
 
-// Each request waits for the shell's answer, and at a logon the shell is busy: an icon it was
-// never given is not asked after.
 bool WinTrayPlatform::modifyIcon(const quillet::TrayIconRecord& record) {
-    if (!added_)
-        return false;
     NOTIFYICONDATAW data = shellRecord(record);
     return notify_(NIM_MODIFY, &data);
 }
 
 bool WinTrayPlatform::removeIcon(const quillet::TrayIconRecord& record) {
     NOTIFYICONDATAW data = shellRecord(record);
-    added_ = false;
     return notify_(NIM_DELETE, &data);
 }
 

@@ -72,8 +72,6 @@ private:
     quillet::TTrayComp* component_ = nullptr;
     HMENU menu_ = nullptr;
     bool clockRunning_ = false;
-    // The icon was added and not removed since; the shell may still have lost it.
-    bool added_ = false;
     // The shell speaks version 4 of the callbacks.
     bool version4_ = false;
     // While a click made with the keyboard is answered: where the icon is, if the shell said.

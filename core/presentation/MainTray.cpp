@@ -5,9 +5,8 @@
 namespace quillet {
 
 void designMainTray(TTrayComp& tray, std::string_view hint) {
-    // The tip goes with the icon in its first request to the shell.
-    tray.SetHint(std::string(hint));
     tray.SetVisible(true);
+    tray.SetHint(std::string(hint));
     tray.SetHide(true);
     tray.SetRestoreOn(arNone);
     tray.SetPopupMenuOn(arNone);

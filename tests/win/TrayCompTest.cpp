@@ -1,10 +1,7 @@
 #include "win/Traycomp.h"
 
-#include "core/presentation/MainTray.h"
-
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace {
@@ -56,27 +53,5 @@ INSTANTIATE_TEST_SUITE_P(Messages, TrayCompSessionTest,
                                          Case{"SessionAsked", WM_QUERYENDSESSION, 0, {}},
                                          Case{"TaskbarCreated", 0, 0, {NIM_ADD, NIM_SETVERSION}}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
-
-// The main window's icon goes to the shell in one request with its tip; a change reaches the
-// shell only while the shell holds the icon.
-TEST(TrayCompRequests, TheShellIsAskedOnlyAboutAnIconItHolds) {
-    QuietShell shell;
-    std::vector<DWORD> requests;
-    std::vector<std::wstring> tips;
-    WinTrayComp tray(
-        shell, [] { return HWND(); },
-        [&](DWORD request, NOTIFYICONDATAW* data) {
-            requests.push_back(request);
-            tips.emplace_back(data->szTip);
-            return TRUE;
-        });
-    quillet::designMainTray(tray, "Quillet");
-    EXPECT_EQ(requests, (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
-    EXPECT_EQ(tips.front(), L"Quillet");
-    tray.SetHint("Quillet, online");
-    tray.SetVisible(false);
-    tray.SetHint("Quillet, offline");
-    EXPECT_EQ(requests, (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION, NIM_MODIFY, NIM_DELETE}));
-}
 
 } // namespace
