@@ -47,11 +47,12 @@ def one_start(display, env, exe, folder, idle=None):
         first = scheduled_runs(program.pid)
         time.sleep(IDLE_SECONDS)
         idle += [(scheduled_runs(program.pid) - first) / IDLE_SECONDS, resident_kib(program.pid)]
-    g = display.geometry(icon)
-    # On a busy machine the two clicks can come too far apart and open the right menu instead:
-    # the menu is closed and the double click given again.
+    # The icon is docked before trayer has grown its panel to hold it, so the click waits until
+    # the pointer is over the icon where it is now. On a busy machine the two clicks can come too
+    # far apart and open the right menu instead: the menu is closed and the double click given
+    # again.
     for attempt in range(3):
-        display.click_at(g.x + g.width // 2, g.y + g.height // 2, 3, repeat=2)
+        display.click_window(icon, 3, repeat=2)
         try:
             program.wait(20)
             break
