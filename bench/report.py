@@ -28,7 +28,8 @@ LATENCY_RUNS = 10
 PROBES = 1000
 LATENCY_BLOCKS = 10  # the benchmark's blocks a run (receive_bench.cpp: latencyBlocks)
 STREAM = 100000
-STARTUP_ROUNDS = 5
+# A start takes a few hundred milliseconds and varies by tens: the median of many is steady.
+STARTUP_ROUNDS = 15
 AIM_RATE = 100000
 AIM_SHARE = 0.95
 AIM_P99_US = 1000
@@ -240,9 +241,10 @@ def settings_figures(build):
 
 def wine_lines():
     lines = []
-    for script in ('run-wine-receive-bench.sh', 'run-wine-startup-bench.sh'):
+    for script, arguments in (('run-wine-receive-bench.sh', []),
+                              ('run-wine-startup-bench.sh', [str(STARTUP_ROUNDS)])):
         try:
-            out = run([os.path.join(HERE, script)])
+            out = run([os.path.join(HERE, script)] + arguments)
         except subprocess.CalledProcessError as error:
             # One benchmark that fails leaves the others' figures standing.
             out = '%s failed (exit status %d); its figures are missing from this run' % (

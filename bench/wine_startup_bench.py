@@ -5,6 +5,11 @@ was put on a processor) and its resident memory.
 
 Each program runs in a folder of its own; Quillet's settings send its start-up status request to
 loopback. A round ends with a right double click on the icon, which ends both programs.
+
+Under Wine with trayer, a docked icon now and then takes no mouse input at all (its window is
+made active and hears the keyboard, never the mouse), whichever program owns it. Such a start
+still counts, for its icon docked; the program is then ended by its PID and, since explorer
+would keep its dead icon, the desktop and Wine's processes are started anew.
 """
 
 import os
@@ -32,6 +37,10 @@ def docked(display, panel):
     return None
 
 
+class DeafIcon(Exception):
+    """The icon took none of the closing double clicks."""
+
+
 def one_start(display, env, exe, folder, idle=None):
     """Seconds from the start to the icon docked; with `idle` (a list), the program then idles
     and (wake-ups a second, resident KiB) goes into the list."""
@@ -54,14 +63,54 @@ def one_start(display, env, exe, folder, idle=None):
     for attempt in range(3):
         display.click_window(icon, 3, repeat=2)
         try:
-            program.wait(20)
+            program.wait(10)
             break
         except subprocess.TimeoutExpired:
             display.key('Escape')
     else:
-        program.wait(20)
+        proc.stop(program)
+        raise DeafIcon(elapsed)
     proc.wait_until(lambda: docked(display, panel) is None, 'the icon to go', timeout=30)
     return elapsed
+
+
+class Desktop:
+    """Xvfb, trayer and Wine's processes on a prefix of the run's own, warmed by one uncounted
+    start of `warm_up` (an exe and its folder)."""
+
+    def __init__(self, workdir, cache, warm_up):
+        self.workdir = workdir
+        self.prefix = copy_prefix(prepared_prefix(cache), os.path.join(workdir, 'wine'))
+        self.warm_up = warm_up
+        self.display = None
+        self.fresh()
+
+    def fresh(self, attempts=3):
+        for attempt in range(attempts):
+            self.down()
+            self.display = Display(self.workdir).up()
+            self.env = wine_env(self.prefix, self.display.name)
+            try:
+                one_start(self.display, self.env, *self.warm_up)
+                return
+            except DeafIcon:
+                if attempt == attempts - 1:
+                    raise
+
+    def start(self, exe, folder, idle=None):
+        """Seconds to docked of one start of `exe`; a start whose icon was deaf counts too."""
+        try:
+            return one_start(self.display, self.env, exe, folder, idle)
+        except DeafIcon as deaf:
+            sys.stderr.write('%s: the icon took no clicks; the desktop is started anew\n' % exe)
+            self.fresh()
+            return deaf.args[0]
+
+    def down(self):
+        if self.display:
+            self.display.down()
+        proc.run([WINE + 'server' if os.path.exists(WINE + 'server') else 'wineserver', '-k'],
+                 env=wine_env(self.prefix), check=False)
 
 
 def main():
@@ -69,10 +118,8 @@ def main():
     quillet, baseline, cache = (os.path.abspath(a) for a in sys.argv[1:4])
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     workdir = tempfile.mkdtemp(prefix='quillet-startup-')
-    display = Display(workdir).up()
+    desktop = None
     try:
-        prefix = copy_prefix(prepared_prefix(cache), os.path.join(workdir, 'wine'))
-        env = wine_env(prefix, display.name)
         runs = {}
         for name, exe in (('baseline', baseline), ('quillet', quillet)):
             folder = os.path.join(workdir, name)
@@ -82,16 +129,16 @@ def main():
         with open(os.path.join(runs['quillet'][1], 'quillet.ini'), 'wb') as f:
             f.write(b'[DUN]\r\nGateway=127.0.0.1\r\n')
         # The first start brings up the wineserver and explorer for both; it is not counted.
-        one_start(display, env, *runs['baseline'][:2])
+        desktop = Desktop(workdir, cache, runs['baseline'][:2])
         for _ in range(rounds):
             for name in ('baseline', 'quillet'):
                 exe, folder, times = runs[name]
-                times.append(one_start(display, env, exe, folder))
+                times.append(desktop.start(exe, folder))
         idle = {}
         for name in ('baseline', 'quillet'):
             exe, folder, _ = runs[name]
             idle[name] = []
-            one_start(display, env, exe, folder, idle[name])
+            desktop.start(exe, folder, idle[name])
         base = statistics.median(runs['baseline'][2])
         mine = statistics.median(runs['quillet'][2])
         print('start-up to icon docked, median of %d under Wine:' % rounds)
@@ -108,9 +155,8 @@ def main():
         print('  quillet.exe                 %7.1f MiB   (%.2f x the baseline)' % (qr / 1024,
                                                                                   qr / br))
     finally:
-        display.down()
-        proc.run([WINE + 'server' if os.path.exists(WINE + 'server') else 'wineserver', '-k'],
-                 env=wine_env(os.path.join(workdir, 'wine')), check=False)
+        if desktop:
+            desktop.down()
         shutil.rmtree(workdir, ignore_errors=True)
 
 

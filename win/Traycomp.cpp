@@ -7,6 +7,8 @@
 namespace {
 constexpr UINT_PTR animationTimer = 1;
 constexpr UINT_PTR holdTimer = 2;
+// Asks the icon's window to make the window that hears the system's announcements.
+constexpr UINT makeBroadcastWindowMessage = WM_APP + 1;
 
 UINT taskbarCreatedMessage() {
     static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
@@ -16,21 +18,17 @@ UINT taskbarCreatedMessage() {
 
 WinTrayPlatform::TUtilityWindow::TUtilityWindow(WinTrayPlatform& owner)
     : owner_(owner),
-      hold_([this](std::intptr_t mouse) { deliver(quillet::TrayCallbackMessage, 0, mouse); },
+      hold_([this](std::intptr_t mouse) { owner_.deliver(quillet::TrayCallbackMessage, 0, mouse); },
             [this](bool run) {
                 if (run)
                     SetTimer(handle(), holdTimer, GetDoubleClickTime(), nullptr);
                 else
                     KillTimer(handle(), holdTimer);
             }) {
-    createHandle(L"TTrayCompWindow", L"", WS_POPUP, 0, RECT{0, 0, 0, 0});
-    // An elevated copy hears nothing from the shell, which runs with less integrity, unless it
-    // lets the taskbar's announcement through; without it the icon would not come back.
-    ChangeWindowMessageFilterEx(handle(), taskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+    createHandle(L"TTrayCompWindow", L"", 0, 0, RECT{0, 0, 0, 0}, HWND_MESSAGE);
 }
 
-// The component answers its own messages; the rest go the system's way, which for a hidden
-// window answers 0 as well. Mouse callbacks pass the click hold first.
+// Mouse callbacks pass the click hold first; the rest go the system's way.
 LRESULT WinTrayPlatform::TUtilityWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == quillet::TrayCallbackMessage) {
         const auto outcome =
@@ -41,22 +39,17 @@ LRESULT WinTrayPlatform::TUtilityWindow::windowProc(UINT message, WPARAM wParam,
             keyClick(*outcome.key);
         return 0;
     }
+    if (message == makeBroadcastWindowMessage) {
+        if (!owner_.broadcastWindow_)
+            owner_.broadcastWindow_ = std::make_unique<TBroadcastWindow>(owner_);
+        return 0;
+    }
     if (message == WM_TIMER) {
         if (wParam == holdTimer)
             hold_.flush();
         else if (wParam == animationTimer && owner_.component_)
             owner_.component_->OnAnimation(owner_.component_);
         return 0;
-    }
-    if (message == taskbarCreatedMessage()) {
-        if (owner_.component_)
-            owner_.component_->NotificationAreaRestarted();
-        return 0;
-    }
-    if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
-        LRESULT result = 0;
-        deliver(message, wParam, lParam, &result);
-        return result;
     }
     return defaultHandler(message, wParam, lParam);
 }
@@ -65,18 +58,36 @@ LRESULT WinTrayPlatform::TUtilityWindow::windowProc(UINT message, WPARAM wParam,
 void WinTrayPlatform::TUtilityWindow::keyClick(const TrayKeys::Click& click) {
     hold_.flush();
     owner_.keyClick_ = click.anchor;
-    deliver(quillet::TrayCallbackMessage, 0, click.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
-    deliver(quillet::TrayCallbackMessage, 0, click.right ? WM_RBUTTONUP : WM_LBUTTONUP);
+    owner_.deliver(quillet::TrayCallbackMessage, 0, click.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+    owner_.deliver(quillet::TrayCallbackMessage, 0, click.right ? WM_RBUTTONUP : WM_LBUTTONUP);
     owner_.keyClick_.reset();
 }
 
-void WinTrayPlatform::TUtilityWindow::deliver(UINT message, WPARAM wParam, LPARAM lParam,
-                                              LRESULT* result) {
+WinTrayPlatform::TBroadcastWindow::TBroadcastWindow(WinTrayPlatform& owner) : owner_(owner) {
+    createHandle(L"TTrayCompBroadcastWindow", L"", WS_POPUP, 0, RECT{0, 0, 0, 0});
+    // An elevated copy hears nothing from the shell, which runs with less integrity, unless it
+    // lets the taskbar's announcement through; without it the icon would not come back.
+    ChangeWindowMessageFilterEx(handle(), taskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+}
+
+// The component answers the session's questions; the rest go the system's way, which for a
+// hidden window answers 0 as well.
+LRESULT WinTrayPlatform::TBroadcastWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == taskbarCreatedMessage()) {
+        if (owner_.component_)
+            owner_.component_->NotificationAreaRestarted();
+        return 0;
+    }
+    if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION)
+        return owner_.deliver(message, wParam, lParam);
+    return defaultHandler(message, wParam, lParam);
+}
+
+LRESULT WinTrayPlatform::deliver(UINT message, WPARAM wParam, LPARAM lParam) {
     TMessage record{message, wParam, lParam, 0};
-    if (owner_.component_)
-        owner_.component_->WindowRoutine(record);
-    if (result)
-        *result = record.Result;
+    if (component_)
+        component_->WindowRoutine(record);
+    return record.Result;
 }
 
 WinTrayPlatform::WinTrayPlatform(ShellNotify notify, std::function<HWND()> menuOwner)
@@ -109,10 +120,16 @@ void WinTrayPlatform::attach(quillet::TTrayComp* component) {
 // not know it keeps sending mouse actions alone.
 bool WinTrayPlatform::addIcon(const quillet::TrayIconRecord& record) {
     NOTIFYICONDATAW data = shellRecord(record);
-    if (!notify_(NIM_ADD, &data))
-        return false;
-    version4_ = notify_(NIM_SETVERSION, &data);
-    return true;
+    const bool added = notify_(NIM_ADD, &data);
+    if (added)
+        version4_ = notify_(NIM_SETVERSION, &data);
+    // The first top-level window of a process costs a good part of its start; this one is made
+    // once the message loop runs, after the start's other windows, so that the icon does not
+    // wait for it. (Made at once after the add, under Wine it now and then left the docked icon
+    // deaf to clicks.)
+    if (!broadcastWindow_)
+        PostMessageW(window_.handle(), makeBroadcastWindowMessage, 0, 0);
+    return added;
 }
 
 bool WinTrayPlatform::modifyIcon(const quillet::TrayIconRecord& record) {

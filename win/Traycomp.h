@@ -11,6 +11,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using quillet::TTrayCompButtonClick;
@@ -23,6 +24,11 @@ using ShellNotify = std::function<BOOL(DWORD message, NOTIFYICONDATAW* data)>;
 // The shell's side of a tray icon: Shell_NotifyIconW, the hidden window that takes its callbacks
 // (version 4 of them where the shell speaks it, so the icon answers the keyboard too), a timer
 // and the menu. The shell's "TaskbarCreated" (a restarted taskbar) brings the icon back.
+//
+// Two windows share the work. The icon's own is message-only, the cheapest window there is, so
+// that the icon reaches the shell early in a start. What the system tells only top-level windows
+// (the taskbar's announcement, the end of the session) goes to a hidden top-level window, made
+// once the icon has first gone to the shell and the message loop runs.
 class WinTrayPlatform : public quillet::TrayPlatform {
 public:
     // `menuOwner`: the window that owns the menu while it is open.
@@ -31,7 +37,6 @@ public:
     WinTrayPlatform(const WinTrayPlatform&) = delete;
     WinTrayPlatform& operator=(const WinTrayPlatform&) = delete;
 
-    HWND windowHandle() const { return window_.handle(); }
     HMENU PopupMenu() const { return menu_; }
     void SetPopupMenu(HMENU menu) { menu_ = menu; }
     // Where a menu answering the current click opens: at the icon for a click made with the
@@ -48,6 +53,7 @@ public:
     void popUpMenu() override;
 
 private:
+    // The icon's window: the shell's callbacks and the timers.
     class TUtilityWindow final : public WinControl {
     public:
         explicit TUtilityWindow(WinTrayPlatform& owner);
@@ -56,7 +62,6 @@ private:
         LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     private:
-        void deliver(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
         void keyClick(const TrayKeys::Click& click);
 
         WinTrayPlatform& owner_;
@@ -64,11 +69,26 @@ private:
         TrayKeys keys_;
     };
 
+    // Hears the system's announcements to top-level windows.
+    class TBroadcastWindow final : public WinControl {
+    public:
+        explicit TBroadcastWindow(WinTrayPlatform& owner);
+
+    protected:
+        LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        WinTrayPlatform& owner_;
+    };
+
     NOTIFYICONDATAW shellRecord(const quillet::TrayIconRecord& record) const;
+    // The component's answer to a message of its windows (0 without a component).
+    LRESULT deliver(UINT message, WPARAM wParam, LPARAM lParam);
 
     ShellNotify notify_;
     std::function<HWND()> menuOwner_;
     TUtilityWindow window_;
+    std::unique_ptr<TBroadcastWindow> broadcastWindow_;
     quillet::TTrayComp* component_ = nullptr;
     HMENU menu_ = nullptr;
     bool clockRunning_ = false;

@@ -28,6 +28,26 @@ struct Case {
     std::vector<DWORD> requests;
 };
 
+// What the system sends to every top-level window, sent to those of this thread (the test's
+// own: a real broadcast would reach other programs' windows too); how many took it.
+int sendToTopLevelWindows(UINT message, WPARAM wParam) {
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        int reached = 0;
+    } sent{message, wParam};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto& sent = *reinterpret_cast<Message*>(data);
+            SendMessageW(window, sent.message, sent.wParam, 0);
+            ++sent.reached;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&sent));
+    return sent.reached;
+}
+
 class TrayCompSessionTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TrayCompSessionTest, TheIconGoesOnlyWithTheSessionAndComesBackWithATaskbar) {
@@ -40,10 +60,14 @@ TEST_P(TrayCompSessionTest, TheIconGoesOnlyWithTheSessionAndComesBackWithATaskba
             return TRUE;
         });
     tray.SetVisible(true);
+    // The window that hears the system is made once the message loop runs.
+    MSG waiting;
+    while (PeekMessageW(&waiting, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&waiting);
     requests.clear();
     const UINT message =
         GetParam().message ? GetParam().message : RegisterWindowMessageW(L"TaskbarCreated");
-    SendMessageW(tray.windowHandle(), message, GetParam().wParam, 0);
+    EXPECT_GT(sendToTopLevelWindows(message, GetParam().wParam), 0);
     EXPECT_EQ(requests, GetParam().requests);
 }
 
