@@ -83,6 +83,7 @@ class Desktop:
         self.prefix = copy_prefix(prepared_prefix(cache), os.path.join(workdir, 'wine'))
         self.warm_up = warm_up
         self.display = None
+        self.deaf = {}  # exe: its counted starts whose icon took no clicks
         self.fresh()
 
     def fresh(self, attempts=3):
@@ -103,6 +104,7 @@ class Desktop:
             return one_start(self.display, self.env, exe, folder, idle)
         except DeafIcon as deaf:
             sys.stderr.write('%s: the icon took no clicks; the desktop is started anew\n' % exe)
+            self.deaf[exe] = self.deaf.get(exe, 0) + 1
             self.fresh()
             return deaf.args[0]
 
@@ -145,6 +147,9 @@ def main():
         print('  minimal Win32 tray program  %7.1f ms' % (base * 1000))
         print('  quillet.exe                 %7.1f ms   (%.2f x the baseline)' % (mine * 1000,
                                                                                 mine / base))
+        print('  starts whose docked icon then took no clicks (counted; the desktop was started '
+              'anew): baseline %d, quillet.exe %d' % tuple(desktop.deaf.get(runs[name][0], 0)
+                                                          for name in ('baseline', 'quillet')))
         (bw, br), (qw, qr) = idle['baseline'], idle['quillet']
         print('idle for %d s under Wine, wake-ups a second of the process:' % IDLE_SECONDS)
         print('  minimal Win32 tray program  %7.1f' % bw)
